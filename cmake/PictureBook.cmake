@@ -1,0 +1,74 @@
+# Build helpers shared by every folder.
+#
+#   pb_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#   pb_test(name SOURCES ... [DEPS ...] [GL] [ENV k=v ...])   GoogleTest binary, one CTest entry per test
+#   pb_bench(name SOURCES ... [DEPS ...])                     Google Benchmark binary in <build>/benchbin
+#   pb_fuzz(name SOURCES ... [DEPS ...])                      libFuzzer binary in <build>/fuzzbin
+#   pb_add_subdirectories(dir)                                folder itself when it has a CMakeLists.txt,
+#                                                             else every child folder that has one
+
+set(PB_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/tests/fixtures)
+
+function(pb_add_subdirectories dir)
+  set(abs ${PROJECT_SOURCE_DIR}/${dir})
+  if(EXISTS ${abs}/CMakeLists.txt)
+    add_subdirectory(${abs} ${PROJECT_BINARY_DIR}/${dir})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true ${abs}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${child})
+      pb_add_subdirectories(${rel})
+    endif()
+  endforeach()
+endfunction()
+
+function(pb_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+endfunction()
+
+function(pb_test name)
+  cmake_parse_arguments(A "GL" "" "SOURCES;DEPS;ENV" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    PB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PB_FIXTURES_DIR="${PB_TEST_DATA_DIR}"
+    PB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(env ${A_ENV})
+  if(A_GL)
+    # Mesa reports small leaks of its own under AddressSanitizer.
+    list(APPEND env SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+function(pb_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE
+    PB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PB_FIXTURES_DIR="${PB_TEST_DATA_DIR}"
+    PB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/benchbin)
+endfunction()
+
+function(pb_fuzz name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzzbin)
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
+  add_dependencies(fuzz_all ${name})
+endfunction()
