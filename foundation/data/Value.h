@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -108,6 +109,11 @@ public:
     Kind GetKind() const { return static_cast<Kind>(storage_.index()); }
     static const char* KindName(Kind kind);
     const char* KindName() const { return KindName(GetKind()); }
+    // The kind that holds a T (one of the Storage alternatives).
+    template <class T>
+    static constexpr Kind KindOf() {
+        return static_cast<Kind>(AlternativeIndex<T>(static_cast<Storage*>(nullptr)));
+    }
 
     bool IsNull() const { return GetKind() == Kind::Null; }
     bool IsBool() const { return GetKind() == Kind::Bool; }
@@ -178,6 +184,16 @@ public:
     const Storage& GetStorage() const { return storage_; }
 
 private:
+    template <class T, class... Ts>
+    static constexpr size_t AlternativeIndex(std::variant<Ts...>*) {
+        constexpr bool matches[] = {std::is_same_v<T, Ts>...};
+        for (size_t i = 0; i < sizeof...(Ts); ++i) {
+            if (matches[i]) {
+                return i;
+            }
+        }
+        return sizeof...(Ts);
+    }
     template <class T>
     T Or(T zero) const {
         const T* v = std::get_if<T>(&storage_);
