@@ -1,0 +1,79 @@
+#include "apps/picture-book/AppOptions.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& text, int& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* AppOptions::Usage() {
+    return "usage: picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]\n"
+           "                    [--assets DIR] [--book DIR|URL] [--size WxH] [--backend gl|null]\n";
+}
+
+bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frames") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 1) {
+                error = "--frames takes a positive number, not " + v;
+                return false;
+            }
+            out.frames = n;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--data") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--cache") {
+            if (!value(out.cacheDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return false;
+        } else if (a == "--book") {
+            if (!value(out.book)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT between 16 and 8192, not " + v;
+                return false;
+            }
+            out.width = w;
+            out.height = h;
+        } else if (a == "--backend") {
+            if (!value(out.backend)) return false;
+            if (out.backend != "gl" && out.backend != "null") {
+                error = "--backend is gl or null, not " + out.backend;
+                return false;
+            }
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#include "engine/image/Image.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+uint8_t Expand4(unsigned v) { return static_cast<uint8_t>(v * 17); }
+uint8_t Expand5(unsigned v) { return static_cast<uint8_t>((v * 527 + 23) >> 6); }
+uint8_t Expand6(unsigned v) { return static_cast<uint8_t>((v * 259 + 33) >> 6); }
+
+}  // namespace
+
+Image::Image(int width, int height, TextureFormat format)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), format_(format) {
+    pixels_.assign(rowBytes() * static_cast<size_t>(height_), 0);
+}
+
+Rgba8 Image::Decode(TextureFormat format, const uint8_t* p) {
+    switch (format) {
+        case TextureFormat::RGBA32: return {p[0], p[1], p[2], p[3]};
+        case TextureFormat::RGB24: return {p[0], p[1], p[2], 255};
+        case TextureFormat::A8: return {255, 255, 255, p[0]};
+        case TextureFormat::RGBA4444: {
+            unsigned v = p[0] | (p[1] << 8);
+            return {Expand4((v >> 12) & 15), Expand4((v >> 8) & 15), Expand4((v >> 4) & 15), Expand4(v & 15)};
+        }
+        case TextureFormat::RGB565: {
+            unsigned v = p[0] | (p[1] << 8);
+            return {Expand5((v >> 11) & 31), Expand6((v >> 5) & 63), Expand5(v & 31), 255};
+        }
+    }
+    return {};
+}
+
+void Image::Encode(TextureFormat format, Rgba8 c, uint8_t* p) {
+    switch (format) {
+        case TextureFormat::RGBA32: p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a; return;
+        case TextureFormat::RGB24: p[0] = c.r; p[1] = c.g; p[2] = c.b; return;
+        case TextureFormat::A8: p[0] = c.a; return;
+        case TextureFormat::RGBA4444: {
+            // Rounded rather than truncated, so 255 stays 15 and 128 becomes 8.
+            auto q = [](uint8_t v) { return static_cast<unsigned>((v * 15 + 127) / 255); };
+            unsigned v = (q(c.r) << 12) | (q(c.g) << 8) | (q(c.b) << 4) | q(c.a);
+            p[0] = static_cast<uint8_t>(v & 0xff);
+            p[1] = static_cast<uint8_t>(v >> 8);
+            return;
+        }
+        case TextureFormat::RGB565: {
+            unsigned r = (c.r * 31 + 127) / 255, g = (c.g * 63 + 127) / 255, b = (c.b * 31 + 127) / 255;
+            unsigned v = (r << 11) | (g << 5) | b;
+            p[0] = static_cast<uint8_t>(v & 0xff);
+            p[1] = static_cast<uint8_t>(v >> 8);
+            return;
+        }
+    }
+}
+
+Rgba8 Image::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    return Decode(format_, Row(y) + static_cast<size_t>(x) * BytesPerPixel(format_));
+}
+
+void Image::SetPixel(int x, int y, Rgba8 color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Encode(format_, color, Row(y) + static_cast<size_t>(x) * BytesPerPixel(format_));
+}
+
+void Image::Fill(Rgba8 color) {
+    const int bpp = BytesPerPixel(format_);
+    uint8_t one[4];
+    Encode(format_, color, one);
+    for (size_t i = 0; i + bpp <= pixels_.size(); i += bpp) std::memcpy(&pixels_[i], one, bpp);
+}
+
+Image Image::ConvertTo(TextureFormat format) const {
+    if (format == format_) return *this;
+    Image out(width_, height_, format);
+    const int inBpp = BytesPerPixel(format_), outBpp = BytesPerPixel(format);
+    const size_t count = static_cast<size_t>(width_) * height_;
+    for (size_t i = 0; i < count; ++i)
+        Encode(format, Decode(format_, &pixels_[i * inBpp]), &out.pixels_[i * outBpp]);
+    return out;
+}
+
+void Image::FlipVertically() {
+    const size_t row = rowBytes();
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        uint8_t* a = Row(y);
+        uint8_t* b = Row(height_ - 1 - y);
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+}  // namespace engine
