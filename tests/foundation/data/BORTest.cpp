@@ -1,0 +1,278 @@
+#include "foundation/data/BOR.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "tests/foundation/data/RandomTree.h"
+
+namespace {
+
+std::vector<uint8_t> Hex(const std::string& text) {
+    std::vector<uint8_t> out;
+    std::istringstream in(text);
+    std::string byte;
+    while (in >> byte) {
+        out.push_back(static_cast<uint8_t>(std::stoul(byte, nullptr, 16)));
+    }
+    return out;
+}
+
+std::string ToHex(const std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX) {
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size() && i < limit; ++i) {
+        std::snprintf(buf, sizeof buf, i ? " %02X" : "%02X", bytes[i]);
+        out += buf;
+    }
+    return out;
+}
+
+Value ListOf(std::vector<Value> items) { return Value(std::make_shared<ArrayList>(std::move(items))); }
+
+struct EncodeCase {
+    const char* name;
+    Value value;
+    const char* bytes;
+};
+
+// The byte forms other programs and stored books rely on.
+TEST(BOR, EncodesTheDocumentedByteForms) {
+    const std::string sevenE(7, '\0');
+    std::string e7, e6;
+    for (int i = 0; i < 7; ++i) e7 += "\xC3\xA9";
+    for (int i = 0; i < 6; ++i) e6 += "\xC3\xA9";
+    const EncodeCase cases[] = {
+        {"null", Value(), "00 F8"},
+        {"empty string", Value(""), "00 40"},
+        {"one char", Value("a"), "00 41 61"},
+        {"empty table", Value::NewTable(), "00 C0"},
+        {"0", Value(0), "00 00"},
+        {"27", Value(27), "00 1B"},
+        {"28", Value(28), "00 1C 1C"},
+        {"300", Value(300), "00 1D 2C 01"},
+        {"70000", Value(70000), "00 1E 70 11 01 00"},
+        {"-1", Value(-1), "00 20"},
+        {"-29", Value(-29), "00 3C 1C"},
+        {"int min", Value(INT32_MIN), "00 3E FF FF FF 7F"},
+        {"repeated string", ListOf({"ab", "ab"}), "00 A2 42 61 62 81"},
+        {"one char repeated", ListOf({"a", "a"}), "00 A2 41 61 41 61"},
+        {"seven e-acute", Value(e7), "00 7C 0E C3 A9 C3 A9 C3 A9 C3 A9 C3 A9 C3 A9 C3 A9"},
+        {"six e-acute", Value(e6), "00 6C C3 A9 C3 A9 C3 A9 C3 A9 C3 A9 C3 A9"},
+        {"int array", Value(std::make_shared<IntArray>(IntArray{1, -1, 300})), "00 EA 03 01 20 1D 2C 01"},
+        {"bool array", Value(std::make_shared<BoolArray>(BoolArray{true, false, true})), "00 E8 03 A0"},
+        {"empty bool array", Value(std::make_shared<BoolArray>()), "00 E8 00"},
+        {"date", Value(DateTime::FromUtc(1980, 1, 1, 0, 0, 1)), "00 E3 01 00 00 00"},
+        {"date fraction dropped", Value(DateTime(DateTime::FromUtc(1980, 1, 1, 0, 0, 1).UnixMicroseconds() + 999999,
+                                                 DateTime::Kind::Utc)),
+         "00 E3 01 00 00 00"},
+        {"date before 1980 wraps", Value(DateTime::FromUtc(1979, 12, 31, 23, 59, 59)), "00 E3 FF FF FF FF"},
+        {"date after range saturates", Value(DateTime::FromUtc(2200, 1, 1)), "00 E3 FF FF FF FF"},
+        {"long is null", Value(int64_t{5}), "00 F8"},
+        {"true", Value(true), "00 FA"},
+        {"float", Value(1.0f), "00 FE 00 00 80 3F"},
+        {"double", Value(1.0), "00 FF 00 00 00 00 00 00 F0 3F"},
+        {"vector2", Value(DataVector2{1, 0}), "00 E4 00 00 80 3F 00 00 00 00"},
+        {"color", Value(DataColor32{1, 2, 3, 4}), "00 E7 01 02 03 04"},
+        {"colors", Value(std::make_shared<Color32Array>(Color32Array{{1, 2, 3, 4}})), "00 EF 01 01 02 03 04"},
+        {"supplementary char is two units", Value("\xF0\x9F\x98\x80"), "00 64 F0 9F 98 80"},
+        {"ill-formed utf8 written as U+FFFD", Value("\xFF"), "00 63 EF BF BD"},
+        {"table", Value(std::make_shared<Hashtable>(Hashtable{{"ab", 1}, {Value(2), "ab"}})),
+         "00 C2 42 61 62 01 02 81"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToHex(BOR::Encode(c.value)), c.bytes) << c.name;
+    }
+}
+
+TEST(BOR, PackedCountsUseOneTwoOrThreeBytes) {
+    const struct {
+        size_t count;
+        const char* prefix;
+    } cases[] = {{127, "00 E9 7F"}, {128, "00 E9 80 80"}, {200, "00 E9 80 C8"}, {16384, "00 E9 C0 40 00"},
+                 {4194303, "00 E9 FF FF FF"}};
+    for (const auto& c : cases) {
+        Value bytes(std::make_shared<ByteArray>(c.count, uint8_t{7}));
+        const auto encoded = BOR::Encode(bytes);
+        const std::string prefix = c.prefix;
+        EXPECT_EQ(ToHex(encoded, (prefix.size() + 1) / 3), prefix) << c.count;
+        const DecodeResult back = BOR::Decode(encoded);
+        ASSERT_TRUE(back) << back.Message();
+        EXPECT_EQ(back.value, bytes);
+    }
+}
+
+TEST(BOR, RefusesWhatItCannotCarryInStrictModeAndWritesNullOtherwise) {
+    Value tooLong(std::make_shared<FloatArray>(BOR::MaxArrayCount + 1));
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_FALSE(BOR::Encode(tooLong, out, error));
+    EXPECT_NE(error.find("too long"), std::string::npos);
+    engine::LogCapture capture;
+    EXPECT_EQ(ToHex(BOR::Encode(tooLong)), "00 F8");
+    EXPECT_TRUE(capture.Contains("too long"));
+
+    // A table that holds itself (possible with shared tables) must not recurse forever.
+    Value self = Value::NewTable();
+    self.AsTable()->Set("me", self);
+    self.AsTable()->Set("n", 1);
+    EXPECT_FALSE(BOR::Encode(self, out, error));
+    EXPECT_EQ(ToHex(BOR::Encode(self)), "00 C2 42 6D 65 F8 41 6E 01");
+    self.AsTable()->Clear();  // break the cycle so the test does not leak
+}
+
+struct DecodeCase {
+    const char* name;
+    const char* bytes;
+    Value expected;
+};
+
+TEST(BOR, DecodesDocumentedForms) {
+    const DecodeCase cases[] = {
+        {"unassigned code is null", "00 E0", Value()},
+        {"unassigned code keeps container count", "00 A2 F0 01", ListOf({Value(), 1})},
+        {"8-byte argument keeps low 32 bits", "00 1F 05 00 00 00 01 00 00 00", Value(5)},
+        {"argument above int range wraps", "00 1E 00 00 00 80", Value(INT32_MIN)},
+        {"non-shortest forms are read", "00 1C 05", Value(5)},
+        {"ascii above 7F becomes question mark", "00 42 61 FF", Value("a?")},
+        {"ill-formed utf8 becomes U+FFFD", "00 62 C3 28", Value("\xEF\xBF\xBD(")},
+        {"reference to empty slot is null", "00 81", Value()},
+        {"repeated key keeps last value", "00 C2 41 61 01 41 61 02",
+         Value(std::make_shared<Hashtable>(Hashtable{{"a", 2}}))},
+        {"bytes after the value are ignored", "00 01 FF FF", Value(1)},
+        {"int array with other major is complement", "00 EA 02 40 3C 05", Value(std::make_shared<IntArray>(IntArray{-1, -6}))},
+        {"bool array bits", "00 E8 09 80 80", Value(std::make_shared<BoolArray>(BoolArray{true, false, false, false, false, false, false, false, true}))},
+        {"int table key", "00 C1 05 41 78", Value(std::make_shared<Hashtable>(Hashtable{{Value(5), "x"}}))},
+    };
+    for (const auto& c : cases) {
+        const DecodeResult r = BOR::Decode(Hex(c.bytes));
+        ASSERT_TRUE(r) << c.name << ": " << r.Message();
+        EXPECT_EQ(r.value, c.expected) << c.name;
+    }
+    const DecodeResult date = BOR::Decode(Hex("00 E3 01 00 00 00"));
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date.value.AsDate(), DateTime::FromUtc(1980, 1, 1, 0, 0, 1).ToLocal());
+    EXPECT_TRUE(BOR::Decode(std::vector<uint8_t>{}).value.IsNull());
+}
+
+TEST(BOR, RefusesTruncatedAndMalformedInputWithPosition) {
+    const struct {
+        const char* name;
+        const char* bytes;
+        size_t position;
+    } cases[] = {
+        {"leading byte only", "00", 1},
+        {"list short of its count", "00 A2 00", 3},
+        {"argument cut short", "00 1D 01", 2},
+        {"string cut short", "00 43 61 62", 2},
+        {"float cut short", "00 FE 00 00", 2},
+        {"null table key", "00 C1 F8 01", 2},
+        {"unfilled reference as key is null", "00 C1 85 01", 2},
+        {"negative list count", "00 BE 00 00 00 80", 1},
+        {"negative string length", "00 5E FF FF FF FF", 1},
+        {"typed array longer than input", "00 EB C0 40 00 00 00", 5},
+        {"bool array bits missing", "00 E8 09 80", 3},
+        {"int array element cut short", "00 EA 02 01 1D", 5},
+        {"huge list count with no elements", "00 BE FF FF FF 7F", 6},
+        {"packed count cut short", "00 EB 80", 3},
+    };
+    for (const auto& c : cases) {
+        const DecodeResult r = BOR::Decode(Hex(c.bytes));
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_EQ(r.position, c.position) << c.name << ": " << r.Message();
+        EXPECT_TRUE(r.value.IsNull()) << c.name;
+    }
+}
+
+TEST(BOR, RefusesNestingBeyondTheLimit) {
+    std::vector<uint8_t> deep{0};
+    deep.insert(deep.end(), BOR::MaxDepth + 1, 0xA1);
+    deep.push_back(0x01);
+    const DecodeResult r = BOR::Decode(deep);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.reason, "nesting too deep");
+
+    std::vector<uint8_t> limit{0};
+    limit.insert(limit.end(), BOR::MaxDepth, 0xA1);
+    limit.push_back(0x01);
+    EXPECT_TRUE(BOR::Decode(limit)) << BOR::Decode(limit).Message();
+}
+
+std::string Distinct(int i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "s%03d", i);
+    return name;
+}
+
+// The ring remembers 256 strings but refers back at most 255: the slot the next entry will
+// overwrite is never referenced.
+TEST(BOR, StringRingRefersBackAtMost255Entries) {
+    const struct {
+        int distinctBefore;
+        const char* tail;
+    } cases[] = {{1, "81"}, {255, "9C FF"}, {256, "44 73 30 30 30"}};
+    for (const auto& c : cases) {
+        auto list = std::make_shared<ArrayList>();
+        for (int i = 0; i < c.distinctBefore; ++i) {
+            list->Add(Distinct(i));
+        }
+        list->Add(Distinct(0));
+        const std::string hex = ToHex(BOR::Encode(Value(list)));
+        EXPECT_EQ(hex.substr(hex.size() - std::string(c.tail).size()), c.tail) << c.distinctBefore;
+    }
+}
+
+// Both sides must keep the ring in step, or every later reference resolves to the wrong string.
+TEST(BOR, StringRingStaysInStepPastItsSize) {
+    auto list = std::make_shared<ArrayList>();
+    for (int i = 0; i < 600; ++i) {
+        list->Add(Distinct(i % 300));
+        if (i % 7 == 0) list->Add(Distinct((i * 13) % 300));
+    }
+    list->Add(std::string(64, 'x'));
+    list->Add(std::string(64, 'x'));
+    list->Add("\xC3\xA9t\xC3\xA9");  // non-ASCII strings enter the ring too
+    list->Add("\xC3\xA9t\xC3\xA9");
+    list->Add("\xFF\xFE");  // ill-formed: enters the ring as the two U+FFFD the reader sees
+    list->Add("\xFF\xFE");
+    const auto encoded = BOR::Encode(Value(list));
+    const DecodeResult back = BOR::Decode(encoded);
+    ASSERT_TRUE(back) << back.Message();
+    ASSERT_EQ(back.value.AsList()->Count(), list->Count());
+    for (size_t i = 0; i + 2 < list->Count(); ++i) {
+        ASSERT_EQ((*back.value.AsList())[i], (*list)[i]) << i;
+    }
+    EXPECT_EQ(back.value.AsList()->Items().back(), Value("\xEF\xBF\xBD\xEF\xBF\xBD"));
+    // Long strings are never referenced: both copies are written out.
+    const std::string hex = ToHex(encoded);
+    size_t count = 0;
+    for (size_t at = hex.find("5C 40 78"); at != std::string::npos; at = hex.find("5C 40 78", at + 1)) ++count;
+    EXPECT_EQ(count, 2u);
+}
+
+TEST(BOR, RandomTreesRoundTripExactly) {
+    std::mt19937 rng(1234);
+    for (int i = 0; i < 200; ++i) {
+        const Value tree = RandomTree(rng, RandomTreeOptions{});
+        const auto encoded = BOR::Encode(tree);
+        const DecodeResult back = BOR::Decode(encoded);
+        ASSERT_TRUE(back) << back.Message();
+        ASSERT_EQ(back.value, tree) << "tree " << i;
+        // Re-encoding the decoded tree gives the same bytes.
+        ASSERT_EQ(BOR::Encode(back.value), encoded);
+    }
+}
+
+TEST(BOR, EveryTruncationOfARealTreeFailsCleanly) {
+    std::mt19937 rng(99);
+    const Value tree = RandomTree(rng, RandomTreeOptions{});
+    const auto encoded = BOR::Encode(tree);
+    for (size_t n = 1; n < encoded.size(); ++n) {
+        std::vector<uint8_t> cut(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(n));
+        EXPECT_FALSE(BOR::Decode(cut)) << n;
+    }
+}
+
+}  // namespace
