@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/audio/AudioDecoder.h"
+#include "engine/audio/ByteSource.h"
+
+struct mpg123_handle_struct;
+
+namespace engine {
+
+// MPEG audio layer III through mpg123 (gapless: encoder delay and padding are trimmed).
+class Mp3AudioDecoder final : public AudioDecoder {
+public:
+    static std::unique_ptr<AudioDecoder> Open(std::unique_ptr<ByteSource> source, std::string* error);
+    ~Mp3AudioDecoder() override;
+
+    Format format() const override { return Format::Mp3; }
+    int channels() const override { return channels_; }
+    int frequency() const override { return frequency_; }
+    int64_t lengthFrames() const override { return length_; }
+    int Read(float* out, int frames) override;
+    bool Seek(int64_t frame) override;
+
+private:
+    Mp3AudioDecoder() = default;
+    std::unique_ptr<ByteSource> source_;
+    mpg123_handle_struct* handle_ = nullptr;
+    int channels_ = 0;
+    int frequency_ = 0;
+    int64_t length_ = -1;
+};
+
+}  // namespace engine
