@@ -61,7 +61,9 @@ struct WebRequestDriver {
         if (line.empty()) return bytes;
         if ((line.front() == ' ' || line.front() == '\t') && !request->responseHeaders_.empty()) {
             // An old-style folded continuation of the previous field.
-            request->responseHeaders_.AppendToLast(" " + std::string(Trim(line)));
+            std::string more(1, ' ');
+            more += Trim(line);
+            request->responseHeaders_.AppendToLast(more);
             return bytes;
         }
         size_t colon = line.find(':');
