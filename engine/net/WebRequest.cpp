@@ -25,8 +25,9 @@ struct WebRequestDriver {
     uint64_t defaultMaxResponseBytes = uint64_t(1) << 30;
 
     static WebRequestDriver& Get() {
-        static WebRequestDriver driver;
-        return driver;
+        // Never destroyed: a request kept in a static may still be released after main returns.
+        static WebRequestDriver* driver = new WebRequestDriver;
+        return *driver;
     }
 
     WebRequestDriver() {
