@@ -22,7 +22,8 @@ void NullAudioSink::Close() { system_ = nullptr; }
 void NullAudioSink::AdvanceFrame(double seconds) {
     if (!(seconds > 0.0)) return;
     owed_ += seconds * sampleRate_;
-    double whole = std::floor(owed_);
+    // A hair of slack so frame times that sum to a whole second give the whole second's frames.
+    double whole = std::floor(owed_ + 1e-6);
     owed_ -= whole;
     Pull(static_cast<int>(std::min(whole, 1e9)));
 }
