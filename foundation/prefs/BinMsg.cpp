@@ -1,5 +1,7 @@
 #include "foundation/prefs/BinMsg.h"
 
+#include "foundation/data/Utf8.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -79,79 +81,12 @@ enum ArrayCode : uint8_t {
     ArrayStrings = 48,
 };
 
-constexpr uint32_t kReplacement = 0xFFFD;
-
-// Decodes one code point of UTF-8 at s[i], advancing i. Anything that is not well-formed UTF-8
-// (stray continuation bytes, overlong forms, encoded surrogates, truncated sequences) gives
-// U+FFFD for its first byte, so every input string has one definite form.
-uint32_t NextCodePoint(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<uint8_t>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra = 0;
-    uint32_t cp = 0;
-    uint32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + extra >= s.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += extra + 1;
-    return cp;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // The string as UTF-16 units, which is what the format counts and encodes one by one.
 void ToUnits(std::string_view s, std::vector<uint16_t>& units) {
     units.clear();
     for (size_t i = 0; i < s.size();) {
-        const uint32_t cp = NextCodePoint(s, i);
+        // Ill-formed UTF-8 reads as U+FFFD, so every input string has one definite form.
+        const uint32_t cp = Utf8::Next(s, i);
         if (cp >= 0x10000) {
             units.push_back(static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
             units.push_back(static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
@@ -168,19 +103,13 @@ std::string FromUnits(const std::vector<uint16_t>& units) {
     for (size_t i = 0; i < units.size(); ++i) {
         const uint32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            Utf8::Append(out, 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, kReplacement);
         } else {
-            AppendUtf8(out, u);
+            Utf8::Append(out, u);  // a lone surrogate becomes U+FFFD
         }
     }
     return out;
-}
-
-bool IsAscii(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
 }
 
 template <class T>
@@ -206,27 +135,18 @@ std::vector<uint8_t> BinMsg::Encode(const Value& o, int estimateSize, std::strin
     return std::move(codec.data);
 }
 
-BinMsg::DecodeResult BinMsg::Decode(std::span<const uint8_t> bytes) {
-    DecodeResult result;
+DecodeResult BinMsg::Decode(std::span<const uint8_t> bytes) {
     if (bytes.size() < 7) {
-        return result;
+        return DecodeResult::Success(Value());
     }
     BinMsg codec;
     try {
-        result.value = codec.DecodeValue(bytes);
+        return DecodeResult::Success(codec.DecodeValue(bytes));
     } catch (const DecodeFailure& failure) {
-        result.ok = false;
-        result.position = failure.position;
-        result.error = failure.reason;
+        return DecodeResult::Failure(failure.position, failure.reason);
     } catch (const std::bad_alloc&) {
-        result.ok = false;
-        result.position = codec.index;
-        result.error = "out of memory";
+        return DecodeResult::Failure(codec.index, "out of memory");
     }
-    if (!result.ok) {
-        result.value = Value();
-    }
-    return result;
 }
 
 uint32_t BinMsg::Adler32(std::span<const uint8_t> data, size_t offset, size_t length) {
@@ -347,7 +267,7 @@ void BinMsg::AddLong(int64_t v) {
 }
 
 void BinMsg::AddString(const std::string& s) {
-    const bool ascii = IsAscii(s);
+    const bool ascii = Utf8::IsAscii(s);
     std::vector<uint16_t> units;
     if (!ascii) {
         ToUnits(s, units);
@@ -399,8 +319,9 @@ void BinMsg::AddString(const std::string& s) {
 
 void BinMsg::AddDate(const DateTime& date) {
     // Whole seconds since 1980 truncated toward zero; earlier dates wrap, later ones saturate.
-    const int64_t micros = date.UnixMicroseconds() - kEpoch1980 * DateTime::MicrosPerSecond;
-    const int64_t seconds = micros / DateTime::MicrosPerSecond;
+    const __int128 micros = static_cast<__int128>(date.UnixMicroseconds()) -
+                            static_cast<__int128>(kEpoch1980) * DateTime::MicrosPerSecond;
+    const __int128 seconds = micros / DateTime::MicrosPerSecond;
     const uint32_t stored =
         seconds > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(static_cast<uint64_t>(seconds));
     Reserve(5);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/data/DecodeResult.h"
 #include "foundation/data/Value.h"
 
 // The tagged binary encoding of preference files: a six-byte header, then exactly one value whose
@@ -31,13 +32,6 @@ public:
     static constexpr int MaxDepth = 256;
     // The largest count the count forms can hold.
     static constexpr uint32_t MaxCount = 67108863;
-
-    struct DecodeResult {
-        Value value;
-        bool ok = true;
-        size_t position = 0;  // where the error was found
-        std::string error;    // empty when ok
-    };
 
     // Empty when the value cannot be encoded (nesting deeper than MaxDepth, which includes a
     // container that holds itself, or a container with more than MaxCount entries); error then

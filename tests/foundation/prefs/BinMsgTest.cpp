@@ -59,7 +59,7 @@ Value DistinctStrings(size_t count, std::initializer_list<Value> then = {}) {
     return Value(list);
 }
 
-BinMsg::DecodeResult Decode(const std::vector<uint8_t>& bytes) { return BinMsg::Decode(bytes); }
+DecodeResult Decode(const std::vector<uint8_t>& bytes) { return BinMsg::Decode(bytes); }
 
 // ---------------------------------------------------------------------------------------------
 // The format's byte examples: what a value is written as, and that it reads back as itself.
@@ -129,8 +129,8 @@ TEST_P(BinMsgWrite, GivesTheFormatsBytesAndReadsBack) {
     const Value value = c.value();
     const std::vector<uint8_t> encoded = BinMsg::Encode(value);
     EXPECT_EQ(Hex(encoded), Hex(Doc(c.hex)));
-    const BinMsg::DecodeResult decoded = Decode(encoded);
-    ASSERT_TRUE(decoded.ok) << decoded.error << " at " << decoded.position;
+    const DecodeResult decoded = Decode(encoded);
+    ASSERT_TRUE(decoded.ok) << decoded.reason << " at " << decoded.position;
     if (value.IsDate()) {
         EXPECT_EQ(decoded.value.AsDate().UnixMicroseconds(), value.AsDate().UnixMicroseconds());
     } else {
@@ -163,8 +163,8 @@ TEST(BinMsgCount, EachFormStartsWhereTheFormatSays) {
         const std::string want = c.prefix;
         EXPECT_EQ(Hex(encoded, 6).substr(0, want.size()), want) << c.count;
         EXPECT_EQ(encoded.size(), 6 + Bytes(c.prefix).size() + c.count) << c.count;
-        const BinMsg::DecodeResult decoded = Decode(encoded);
-        ASSERT_TRUE(decoded.ok) << decoded.error;
+        const DecodeResult decoded = Decode(encoded);
+        ASSERT_TRUE(decoded.ok) << decoded.reason;
         EXPECT_EQ(decoded.value.AsList()->Count(), c.count);
     }
 }
@@ -177,8 +177,8 @@ TEST(BinMsgCount, TableOf262144EntriesUsesTheFourByteForm) {
     }
     const std::vector<uint8_t> encoded = BinMsg::Encode(Value(table));
     EXPECT_EQ(Hex(encoded, 6).substr(0, 11), "DC 04 00 00");
-    const BinMsg::DecodeResult decoded = Decode(encoded);
-    ASSERT_TRUE(decoded.ok) << decoded.error;
+    const DecodeResult decoded = Decode(encoded);
+    ASSERT_TRUE(decoded.ok) << decoded.reason;
     EXPECT_EQ(*decoded.value.AsTable(), *table);
 }
 
@@ -199,8 +199,8 @@ TEST(BinMsgStrings, ReferencesTakeTheShortFormBelowId1024) {
         ASSERT_GE(hex.size(), tail.size());
         EXPECT_EQ(hex.substr(hex.size() - tail.size()), tail) << c.distinct;
         EXPECT_EQ(encoded[0], static_cast<uint8_t>(c.distinct >> 8)) << c.distinct;
-        const BinMsg::DecodeResult decoded = Decode(encoded);
-        ASSERT_TRUE(decoded.ok) << decoded.error;
+        const DecodeResult decoded = Decode(encoded);
+        ASSERT_TRUE(decoded.ok) << decoded.reason;
         EXPECT_EQ(decoded.value, list) << c.distinct;
     }
 }
@@ -212,8 +212,8 @@ TEST(BinMsgStrings, LongStringsAreAlwaysWrittenInFullAndTakeNoId) {
     // Two full copies of 256 bytes, then "a" with id 0 and its reference.
     EXPECT_EQ(encoded.size(), 6 + 1 + 2 * (2 + 256) + 2 + 2);
     EXPECT_EQ(Hex(encoded, encoded.size() - 4), "21 61 1C 00");
-    const BinMsg::DecodeResult decoded = Decode(encoded);
-    ASSERT_TRUE(decoded.ok) << decoded.error;
+    const DecodeResult decoded = Decode(encoded);
+    ASSERT_TRUE(decoded.ok) << decoded.reason;
     EXPECT_EQ(decoded.value, list);
 }
 
@@ -224,8 +224,8 @@ TEST(BinMsgStrings, IdsStopAt65536AndLaterStringsStayInFull) {
     // s65536 got no id, so its repeat is written in full; s0 is still referenced.
     EXPECT_EQ(hex.substr(hex.size() - 26), "26 73 36 35 35 33 36 1C 00");
     EXPECT_EQ(encoded[0], 0);  // 65536 >> 8, modulo 256
-    const BinMsg::DecodeResult decoded = Decode(encoded);
-    ASSERT_TRUE(decoded.ok) << decoded.error;
+    const DecodeResult decoded = Decode(encoded);
+    ASSERT_TRUE(decoded.ok) << decoded.reason;
     EXPECT_EQ(decoded.value, list);
 }
 
@@ -292,8 +292,8 @@ class BinMsgRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(BinMsgRead, GivesTheNearestTreeValue) {
     const ReadCase& c = GetParam();
-    const BinMsg::DecodeResult decoded = Decode(Doc(c.hex));
-    ASSERT_TRUE(decoded.ok) << decoded.error << " at " << decoded.position;
+    const DecodeResult decoded = Decode(Doc(c.hex));
+    ASSERT_TRUE(decoded.ok) << decoded.reason << " at " << decoded.position;
     EXPECT_EQ(decoded.value, c.value()) << decoded.value.ToText();
 }
 
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(OtherWriters, BinMsgRead, testing::ValuesIn(kReadCases)
                          });
 
 TEST(BinMsgRead, DatesComeBackAsLocalDatesOfTheSameInstant) {
-    const BinMsg::DecodeResult decoded = Decode(Doc("10 01 00 00 00"));
+    const DecodeResult decoded = Decode(Doc("10 01 00 00 00"));
     ASSERT_TRUE(decoded.ok);
     const DateTime date = decoded.value.AsDate();
     EXPECT_EQ(date.GetKind(), DateTime::Kind::Local);
@@ -316,7 +316,7 @@ TEST(BinMsgRead, DatesComeBackAsLocalDatesOfTheSameInstant) {
 
 TEST(BinMsgRead, ShortOrAbsentInputIsNullNotAnError) {
     for (const char* hex : {"", "00", "00 00 00 00 00 00"}) {
-        const BinMsg::DecodeResult decoded = Decode(Bytes(hex));
+        const DecodeResult decoded = Decode(Bytes(hex));
         EXPECT_TRUE(decoded.ok) << hex;
         EXPECT_TRUE(decoded.value.IsNull()) << hex;
     }
@@ -355,10 +355,10 @@ class BinMsgBad : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BinMsgBad, FailsWithAReason) {
     const BadCase& c = GetParam();
-    const BinMsg::DecodeResult decoded = Decode(Doc(c.hex));
+    const DecodeResult decoded = Decode(Doc(c.hex));
     EXPECT_FALSE(decoded.ok);
     EXPECT_TRUE(decoded.value.IsNull());
-    EXPECT_NE(decoded.error.find(c.reason), std::string::npos) << decoded.error;
+    EXPECT_NE(decoded.reason.find(c.reason), std::string::npos) << decoded.reason;
     EXPECT_GE(decoded.position, 6u);
 }
 
@@ -396,9 +396,9 @@ TEST(BinMsgBad, EveryTruncationOfADocumentFailsCleanly) {
     ASSERT_TRUE(Decode(full).ok);
     for (size_t length = 7; length < full.size(); ++length) {
         const std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<ptrdiff_t>(length));
-        const BinMsg::DecodeResult decoded = Decode(cut);
+        const DecodeResult decoded = Decode(cut);
         EXPECT_FALSE(decoded.ok) << "cut at " << length;
-        EXPECT_NE(decoded.error.find("truncated"), std::string::npos) << decoded.error;
+        EXPECT_NE(decoded.reason.find("truncated"), std::string::npos) << decoded.reason;
         EXPECT_LE(decoded.position, length);
     }
 }
@@ -407,9 +407,9 @@ TEST(BinMsgBad, DeepNestingIsRefusedNotFollowed) {
     std::vector<uint8_t> deep(6, 0);
     deep.insert(deep.end(), 100000, 0x81);  // a list holding a list holding a list ...
     deep.push_back(0);
-    const BinMsg::DecodeResult decoded = Decode(deep);
+    const DecodeResult decoded = Decode(deep);
     EXPECT_FALSE(decoded.ok);
-    EXPECT_NE(decoded.error.find("nested"), std::string::npos) << decoded.error;
+    EXPECT_NE(decoded.reason.find("nested"), std::string::npos) << decoded.reason;
 }
 
 TEST(BinMsgBad, RandomBytesNeverCrash) {
@@ -421,9 +421,9 @@ TEST(BinMsgBad, RandomBytesNeverCrash) {
         for (int f = 0; f < flips; ++f) {
             bytes[6 + rng() % (bytes.size() - 6)] = static_cast<uint8_t>(rng());
         }
-        const BinMsg::DecodeResult decoded = Decode(bytes);
+        const DecodeResult decoded = Decode(bytes);
         if (!decoded.ok) {
-            EXPECT_FALSE(decoded.error.empty());
+            EXPECT_FALSE(decoded.reason.empty());
         }
     }
 }
@@ -488,8 +488,8 @@ TEST(BinMsgRoundTrip, EveryKindTheTreeHoldsComesBack) {
         all->Set(e.key, e.value);
     }
     const Value value(all);
-    const BinMsg::DecodeResult decoded = Decode(BinMsg::Encode(value));
-    ASSERT_TRUE(decoded.ok) << decoded.error;
+    const DecodeResult decoded = Decode(BinMsg::Encode(value));
+    ASSERT_TRUE(decoded.ok) << decoded.reason;
     // Dates come back local; compare their instants and everything else as is.
     const TablePtr& back = decoded.value.AsTable();
     ASSERT_TRUE(back);
