@@ -23,6 +23,8 @@ struct DecodeCase {
     double amplitudeTolerance;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.label; }
+
 std::vector<float> DecodeAll(AudioDecoder& decoder) {
     std::vector<float> all;
     std::vector<float> chunk(1000 * decoder.channels());
