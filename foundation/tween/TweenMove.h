@@ -1,0 +1,27 @@
+#pragma once
+
+// Part of Tween.h; include that header.
+
+namespace engine {
+class RectTransform;
+}
+
+// Moves a transform's local position (the default), world position (Global) or, after Anchored,
+// a UI rectangle's anchored position (x and y).
+class Tween::TweenMove : public Tween::Vector3Kind<Tween::TweenMove> {
+public:
+    bool snap = false;  // round each applied component to a whole number, halves to even
+    engine::RectTransform* rectTransform = nullptr;  // the rectangle when anchored, found at Init
+
+    std::shared_ptr<TweenMove> Snap() { return SetSnap(true); }
+    std::shared_ptr<TweenMove> SetSnap(bool value);
+
+    void Init() override;
+    void Apply() override;
+
+protected:
+    const char* KindName() const override { return "TweenMove"; }
+
+private:
+    static engine::Vector3 ReadFrom(engine::Transform& transform, bool local);
+};
