@@ -117,6 +117,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::vector<uint8_t> bytes,
 
 AudioClip::~AudioClip() { Destroy(); }
 
+void AudioClip::RequestDestroy(bool) { Destroy(); }
+
 bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
     std::lock_guard lock(mutex_);
     if (destroyed_ || streamed_ || offsetSamples < 0) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioDecoder.h"
+#include "engine/core/Object.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,10 @@ namespace engine {
 //
 // Threads: the mixer reads clips on the audio thread (Read); everything else is main-thread
 // API. A clip's own mutex makes a read and Destroy exclusive, so once Destroy returns no
-// callback of the clip runs again and whatever it reads from may be released.
-class AudioClip {
+// callback of the clip runs again and whatever it reads from may be released. Clips are held
+// by shared pointer (the mixer keeps the clip of a playing voice alive); Object::Destroy on a
+// clip is Destroy.
+class AudioClip : public Object {
 public:
     // Fills `data` (length floats) from the stream's current position, which then advances.
     using PCMReaderCallback = std::function<void(float* data, int length)>;
@@ -48,7 +51,7 @@ public:
     // Whether a clip reference can play: not null and not destroyed.
     static bool IsAlive(const std::shared_ptr<AudioClip>& clip) { return clip && !clip->isDestroyed(); }
 
-    ~AudioClip();
+    ~AudioClip() override;
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
@@ -70,6 +73,9 @@ public:
     // Mixer side: up to `frames` frames from sample `position` into out (frames * channels
     // floats). Returns the frames written; 0 once destroyed or at the end.
     int Read(int64_t position, float* out, int frames);
+
+protected:
+    void RequestDestroy(bool immediate) override;
 
 private:
     AudioClip() = default;

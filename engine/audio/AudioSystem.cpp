@@ -3,7 +3,9 @@
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/NullAudioSink.h"
 #include "engine/audio/SdlAudioSink.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +65,14 @@ int AudioSystem::voiceCount() {
 }
 
 void AudioSystem::Shutdown() { SetSink(std::make_unique<NullAudioSink>()); }
+
+void AudioSystem::AttachToEngine() {
+    if (attached_) return;
+    attached_ = true;
+    Engine& engine = Engine::Instance();
+    engine.onEndOfFrame.Add([this] { AdvanceFrame(Time::unscaledDeltaTime()); });
+    engine.onApplicationPause.Add([this](bool paused) { SetPaused(paused); });
+}
 
 void AudioSystem::Register(AudioVoice* voice) {
     std::lock_guard lock(mutex_);

@@ -52,6 +52,11 @@ public:
     // Closes the sink (stops a device thread) and goes back to a fresh null sink.
     void Shutdown();
 
+    // Ties the mixer to the engine's frame (once; later calls do nothing): at the end of every
+    // frame a sink that is not a device pulls the frame's unscaled duration, and the output is
+    // paused while the application is.
+    void AttachToEngine();
+
 private:
     friend class AudioVoice;
     AudioSystem();
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<AudioSink> sink_;
     std::atomic<float> volume_{1.0f};
     std::atomic<bool> paused_{false};
+    bool attached_ = false;
 };
 
 }  // namespace engine
