@@ -1,0 +1,261 @@
+#include "foundation/prefs/Prefs.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/PathGuard.h"
+#include "engine/io/Paths.h"
+#include "foundation/prefs/BinMsg.h"
+
+std::unique_ptr<Prefs::Data> Prefs::defaultPrefs_;
+
+namespace {
+
+bool IsSafeIdByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+std::string Prefs::FileName(std::string_view id) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string name = "prefs";
+    if (!id.empty()) {
+        name += '-';
+        for (const char ch : id) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (IsSafeIdByte(c)) {
+                name += ch;
+            } else {
+                name += '%';
+                name += kHex[c >> 4];
+                name += kHex[c & 0x0F];
+            }
+        }
+    }
+    return name + ".txt";
+}
+
+std::string Prefs::Folder(bool temporary) {
+    return temporary ? engine::Paths::temporaryCachePath() : engine::Paths::persistentDataPath();
+}
+
+std::string Prefs::GetPath(const std::string& id, bool temporary) {
+    return Folder(temporary) + "/" + FileName(id);
+}
+
+std::optional<std::string> Prefs::FilePath(const std::string& id, bool temporary) {
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    // The escaped name cannot leave the folder by itself; the guard also refuses a name that a
+    // link inside the folder would carry elsewhere.
+    std::optional<std::string> path = engine::PathGuard::Resolve(Folder(temporary), FileName(id));
+    if (!path) {
+        engine::Log::Warning("Preference store \"" + id + "\": its file would lie outside " + Folder(temporary) +
+                             "; refused");
+    }
+    return path;
+}
+
+std::optional<std::vector<uint8_t>> Prefs::Read(const std::string& id, bool temporary) {
+    const std::optional<std::string> path = FilePath(id, temporary);
+    if (!path || !engine::Files::Exists(*path)) {
+        return std::nullopt;
+    }
+    return engine::Files::ReadAll(*path);
+}
+
+bool Prefs::Write(const std::string& id, std::span<const uint8_t> bytes, bool temporary) {
+    if (id.empty()) {
+        engine::Log::Warning("Preference store with an empty id: nothing written");
+        return false;
+    }
+    const std::string folder = Folder(temporary);
+    if (!engine::Files::CreateDirectories(folder)) {
+        engine::Log::Error("Preference store \"" + id + "\": cannot create the folder " + folder);
+        return false;
+    }
+    const std::optional<std::string> path = FilePath(id, temporary);
+    if (!path) {
+        return false;
+    }
+    if (!engine::Files::WriteAtomic(*path, bytes)) {
+        engine::Log::Error("Preference store \"" + id + "\": cannot write " + *path);
+        return false;
+    }
+    return true;
+}
+
+bool Prefs::Remove(const std::string& id, bool temporary) {
+    const std::optional<std::string> path = FilePath(id, temporary);
+    return path && engine::Files::Exists(*path) && engine::Files::Remove(*path);
+}
+
+std::string Prefs::KeepAside(const std::string& path) {
+    std::string aside = path + ".bad";
+    for (int n = 1; engine::Files::Exists(aside); ++n) {
+        aside = path + ".bad." + std::to_string(n);
+    }
+    return engine::Files::Rename(path, aside) ? aside : std::string();
+}
+
+Value Prefs::LoadValue(const std::string& id, bool temporary) {
+    const std::optional<std::vector<uint8_t>> bytes = Read(id, temporary);
+    if (!bytes) {
+        return Value();
+    }
+    DecodeResult decoded = BinMsg::Decode(*bytes);
+    if (!decoded.ok) {
+        engine::Log::Warning("Preference file \"" + id + "\" cannot be decoded: " + decoded.reason + " at byte " +
+                             std::to_string(decoded.position));
+        return Value();
+    }
+    return std::move(decoded.value);
+}
+
+bool Prefs::Save(const std::string& id, const Value& o, bool temporary) {
+    std::string error;
+    const std::vector<uint8_t> bytes = BinMsg::Encode(o, BinMsg::AVG_SIZE, &error);
+    if (bytes.empty()) {
+        engine::Log::Error("Preference file \"" + id + "\" cannot be encoded: " + error);
+        return false;
+    }
+    return Write(id, bytes, temporary);
+}
+
+void Prefs::ReportInvalidKind(const std::string& id, const Value& value, const char* wanted) {
+    engine::Log::Warning("Preference file \"" + id + "\" holds " + value.KindName() + ", expected " + wanted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The default store
+
+Prefs::Data& Prefs::defaultPrefs() {
+    if (!defaultPrefs_) {
+        defaultPrefs_ = std::make_unique<Data>("defaults", false);
+    }
+    return *defaultPrefs_;
+}
+
+bool Prefs::Save(bool force) {
+    Data& store = defaultPrefs();
+    if (force) {
+        store.dirty_ = true;
+    }
+    return store.Save();
+}
+
+void Prefs::ForgetDefault() { defaultPrefs_.reset(); }
+
+std::shared_ptr<Prefs::Data> Prefs::Load(const std::string& id, bool temporary) {
+    return std::make_shared<Data>(id, temporary);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One store
+
+Prefs::Data::Data(std::string id, bool temporary) : id_(std::move(id)), temporary_(temporary) {
+    std::optional<std::vector<uint8_t>> bytes;
+    const std::optional<std::string> path = FilePath(id_, temporary_);
+    const bool present = path && engine::Files::Exists(*path);
+    if (present) {
+        bytes = engine::Files::ReadAll(*path);
+    }
+    initialSize_ = bytes ? static_cast<int32_t>(std::min<size_t>(bytes->size(), INT32_MAX)) : 256;
+
+    std::string problem;
+    if (bytes) {
+        const DecodeResult decoded = BinMsg::Decode(*bytes);
+        if (decoded.ok && decoded.value.IsTable()) {
+            data_ = decoded.value.AsTable();
+        } else if (!decoded.ok) {
+            problem = decoded.reason + " at byte " + std::to_string(decoded.position);
+        } else if (!bytes->empty()) {
+            problem = bytes->size() < 7 ? "only " + std::to_string(bytes->size()) + " bytes"
+                                        : std::string("it holds ") + decoded.value.KindName() + ", not a table";
+        }
+    } else if (present) {
+        problem = "it cannot be read";
+    }
+    if (!problem.empty()) {
+        // The store opens empty either way; what the file holds is kept for recovery instead of
+        // being overwritten by the next save.
+        const std::string aside = KeepAside(*path);
+        engine::Log::Warning("Preference store \"" + id_ + "\" is damaged (" + problem + "); " +
+                             (aside.empty() ? "it could not be moved aside" : "kept as " + aside) +
+                             "; starting empty");
+    }
+    if (!data_) {
+        data_ = std::make_shared<Hashtable>();
+        data_->Reserve(16);
+    }
+}
+
+Value Prefs::Data::Get(std::string_view key) const {
+    const Value* v = data_->Get(key);
+    return v ? *v : Value();
+}
+
+const Value& Prefs::Data::operator[](std::string_view key) const {
+    static const Value none;
+    const Value* v = data_->Get(key);
+    return v ? *v : none;
+}
+
+void Prefs::Data::Set(std::string_view key, Value value) {
+    data_->Set(key, std::move(value));
+    dirty_ = true;
+}
+
+bool Prefs::Data::HasKey(std::string_view key) const { return data_->Contains(key); }
+
+void Prefs::Data::DeleteKey(std::string_view key) {
+    if (data_->Empty()) {
+        return;
+    }
+    data_->Remove(key);
+    dirty_ = true;
+}
+
+void Prefs::Data::DeleteAll() {
+    if (data_->Empty()) {
+        return;
+    }
+    data_->Clear();
+    dirty_ = true;
+}
+
+void Prefs::Data::SetData(TablePtr data) {
+    if (!data) {
+        data = std::make_shared<Hashtable>();
+    }
+    if (data_->Empty() && data->Empty()) {
+        return;
+    }
+    data_ = std::move(data);
+    dirty_ = true;
+}
+
+bool Prefs::Data::Save() {
+    if (!dirty_) {
+        return true;
+    }
+    std::string error;
+    const std::vector<uint8_t> bytes = BinMsg::Encode(Value(data_), initialSize_ + 32, &error);
+    if (bytes.empty()) {
+        engine::Log::Error("Preference store \"" + id_ + "\" cannot be encoded: " + error);
+        return false;
+    }
+    if (!Write(id_, bytes, temporary_)) {
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
