@@ -394,6 +394,28 @@ TEST(AudioOutput, NoAudioDeviceMeansTheNullSink) {
     AudioSystem::Instance().Shutdown();
 }
 
+// SDL's dummy driver stands in for a sound card: the sink opens, mixes on SDL's thread and closes.
+TEST(AudioOutput, TheDeviceSinkOpensAndClosesCleanly) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioSystem::Instance().OpenDevice());
+    EXPECT_STREQ(AudioSystem::Instance().sink().name(), "sdl");
+    EXPECT_TRUE(AudioSystem::Instance().sink().realtime());
+    EXPECT_GT(AudioSystem::Instance().sink().sampleRate(), 0);
+    EXPECT_GT(AudioSystem::Instance().sink().channels(), 0);
+    {
+        AudioVoice voice;
+        voice.SetClip(Ramp(48000));
+        voice.Play();
+        // A device sink ignores the engine's frames: it pulls at its own pace.
+        int before = voice.timeSamples();
+        AudioSystem::Instance().AdvanceFrame(0.5);
+        EXPECT_LT(voice.timeSamples() - before, 24000);
+    }
+    AudioSystem::Instance().Shutdown();
+    EXPECT_STREQ(AudioSystem::Instance().sink().name(), "null");
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 // The device thread mixes while the main thread makes, changes and drops voices and clips.
 TEST(AudioOutput, MixingOnAnotherThreadWhileTheMainThreadChangesVoices) {
     AudioSystem::Instance().Shutdown();
