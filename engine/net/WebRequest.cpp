@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ struct WebRequestDriver {
     int inMulti = 0;                                   // transfers inside the multi handle
     std::string defaultCaBundle;
     uint64_t defaultMaxResponseBytes = uint64_t(1) << 30;
+    bool hooked = false;
 
     static WebRequestDriver& Get() {
         // Never destroyed: a request kept in a static may still be released after main returns.
@@ -130,6 +132,14 @@ struct WebRequestDriver {
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
         while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
         return s;
+    }
+
+    // Once a frame, after the behaviours' Update: routines that wait on a request see its end in
+    // the same frame. The subscription lives as long as the engine (it survives Reset).
+    void HookIntoFrames() {
+        if (hooked) return;
+        hooked = true;
+        Engine::Instance().onUpdate.Add([this] { Pump(); });
     }
 
     void Pump() {
@@ -329,6 +339,7 @@ void WebRequest::Send() {
         return;
     }
     WebRequestDriver& driver = WebRequestDriver::Get();
+    driver.HookIntoFrames();
     if (curl_multi_add_handle(driver.multi, easy_) != CURLM_OK) {
         ReleaseHandle();
         Fail(Result::ConnectionError, "Could not start the transfer");
@@ -422,6 +433,11 @@ std::optional<uint64_t> WebRequest::expectedBytes() const {
 }
 
 void WebRequest::PumpAll() { WebRequestDriver::Get().Pump(); }
+
+void WebRequest::WaitForActivity(int maxWaitMs) {
+    WebRequestDriver& driver = WebRequestDriver::Get();
+    if (driver.inMulti > 0) curl_multi_poll(driver.multi, nullptr, 0, maxWaitMs, nullptr);
+}
 
 bool WebRequest::WaitAndPump(int maxWaitMs) {
     WebRequestDriver& driver = WebRequestDriver::Get();

@@ -15,8 +15,9 @@ struct curl_slist;
 namespace engine {
 
 // One HTTP(S) or file:// exchange on libcurl's multi interface. Everything happens on the main
-// thread: Send() hands the transfer to the shared multi handle, and PumpAll() (called once a frame
-// by the engine, or by a test) moves every running transfer on without blocking. The caller owns
+// thread: Send() hands the transfer to the shared multi handle, and PumpAll() moves every running
+// transfer on without blocking. The engine calls PumpAll() once a frame (its onUpdate, after the
+// behaviours' Update); code without a frame loop, such as a test, calls it itself. The caller owns
 // the request; destroying it aborts a running transfer.
 //
 // Certificates are always verified against the CA bundle (the system's, or the one set with
@@ -105,6 +106,8 @@ public:
     static void PumpAll();
     // Waits up to maxWaitMs for network activity, then pumps. True while transfers still run.
     static bool WaitAndPump(int maxWaitMs);
+    // Waits up to maxWaitMs for network activity without pumping (a test between stepped frames).
+    static void WaitForActivity(int maxWaitMs);
     static int RunningCount();
 
     // The CA bundle for requests that set none; empty uses the system's. Starts from PB_CA_BUNDLE.

@@ -1,5 +1,7 @@
 #include "engine/net/WebRequest.h"
 
+#include "engine/core/Engine.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -276,6 +278,22 @@ TEST_P(WebRequestTest, ManyRequestsRunTogetherAndEachCompletesOnce) {
         EXPECT_EQ(completions[size_t(i)], 1);
         EXPECT_TRUE(SameBytes(requests[size_t(i)]->data(), i % 2 ? small : archive));
     }
+}
+
+TEST_P(WebRequestTest, TheEngineFrameMovesRequestsOnWithoutAnExplicitPump) {
+    auto request = Get("/books/archive.zip");
+    int completions = 0;
+    request->SetOnComplete([&](WebRequest&) { completions++; });
+    request->Send();
+    int frames = 0;
+    for (; frames < 100000 && !request->isDone(); ++frames) {
+        engine::Engine::Instance().Step(1.0f / 60.0f);
+        WebRequest::WaitForActivity(10);
+    }
+    EXPECT_EQ(request->result(), Result::Success) << request->error();
+    EXPECT_TRUE(SameBytes(request->data(), archive));
+    EXPECT_EQ(completions, 1);
+    EXPECT_GT(frames, 0);
 }
 
 TEST_P(WebRequestTest, ACompletionHandlerMayDestroyRequests) {
