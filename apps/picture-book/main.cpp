@@ -3,22 +3,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/picture-book/AppOptions.h"
+#include "apps/picture-book/DemoScene.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
-#include "engine/render/gl/GlApi.h"
+#include "engine/io/Paths.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
-#include "engine/render/gl/GlRenderTarget.h"
 
 namespace {
 
-std::string DefaultCacheDir() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/picture-book";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/picture-book";
-    return "/tmp/picture-book";
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "picture-book: %s\n", message.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -34,47 +37,56 @@ int main(int argc, char** argv) {
         std::fputs(app::AppOptions::Usage(), stdout);
         return 0;
     }
-    engine::GlContextOptions contextOptions;
-    contextOptions.width = options.width;
-    contextOptions.height = options.height;
-    contextOptions.headless = options.headless;
-    auto context = engine::GlContext::Create(contextOptions, &error);
-    if (!context) {
-        std::fprintf(stderr, "picture-book: %s\n", error.c_str());
-        return 1;
+    if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
+    if (!options.cacheDir.empty()) engine::Paths::SetTemporaryCachePath(options.cacheDir);
+    if (!options.assetsDir.empty()) engine::Paths::SetAssetsPath(options.assetsDir);
+    if (const char* backend = std::getenv("PB_RENDER_BACKEND"); backend && options.backend == "gl")
+        options.backend = backend;
+
+    auto& render = engine::RenderSystem::Instance();
+    render.SetFrameSize(options.width, options.height);
+    std::unique_ptr<engine::GlContext> context;
+    if (options.backend == "gl") {
+        engine::GlContextOptions contextOptions;
+        contextOptions.width = options.width;
+        contextOptions.height = options.height;
+        contextOptions.headless = options.headless;
+        context = engine::GlContext::Create(contextOptions, &error);
+        if (!context) return Fail(error);
+        render.SetBackend(std::make_unique<engine::GlBackend>(context.get(), !options.headless));
     }
-    engine::GlRenderTarget frame;
-    if (!frame.Ensure(options.width, options.height, true)) {
-        std::fprintf(stderr, "picture-book: the frame buffer could not be made\n");
-        return 1;
-    }
-    const int frames = options.frames.value_or(options.headless ? 120 : 0);
-    bool running = true;
-    for (int n = 0; running && (frames == 0 || n < frames); ++n) {
+
+    auto& engineLoop = engine::Engine::Instance();
+    engineLoop.onPollEvents.Add([&engineLoop] {
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT) running = false;
-        frame.Bind();
-        const float t = static_cast<float>(n % 120) / 120.0f;
-        engine::gl.ClearColor(0.2f + 0.3f * t, 0.3f, 0.5f, 1.0f);
-        engine::gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        int w = 0, h = 0;
-        context->DrawableSize(w, h);
-        frame.BlitTo(0, w, h);
-        context->Present();
+            if (event.type == SDL_QUIT) engineLoop.Quit();
+    });
+    app::DemoScene::Build();
+
+    const int frames = options.frames.value_or(options.headless ? 120 : 0);
+    if (options.headless) {
+        // A stepped clock: the same frames every run, as fast as the machine draws them.
+        for (int n = 0; n < frames && !engineLoop.quitRequested(); ++n) engineLoop.Step(1.0f / 60.0f);
+    } else {
+        engineLoop.targetFrameRate = 60;
+        engineLoop.Run(frames);
     }
+
     std::string shot = options.screenshot;
-    if (shot.empty() && options.headless)
-        shot = (options.cacheDir.empty() ? DefaultCacheDir() : options.cacheDir) + "/screenshot-run.png";
+    if (shot.empty() && options.headless) shot = engine::Paths::temporaryCachePath() + "/screenshot-run.png";
+    int status = 0;
     if (!shot.empty()) {
         std::error_code ec;
         const auto parent = std::filesystem::path(shot).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        if (!engine::ImageCodec::WritePng(frame.ReadPixels(engine::TextureFormat::RGBA32), shot)) {
-            std::fprintf(stderr, "picture-book: could not write %s\n", shot.c_str());
-            return 1;
-        }
-        std::printf("screenshot: %s\n", std::filesystem::absolute(shot).c_str());
+        if (engine::ImageCodec::WritePng(render.ReadFrame(engine::TextureFormat::RGB24), shot))
+            std::printf("screenshot: %s\n", std::filesystem::absolute(shot).c_str());
+        else
+            status = Fail("could not write " + shot);
     }
-    return 0;
+    engineLoop.Reset();
+    render.SetBackend(nullptr);
+    context.reset();
+    return status;
 }

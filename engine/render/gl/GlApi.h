@@ -52,6 +52,7 @@ namespace engine {
     X(PFNGLFLUSHPROC, Flush)                                            \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)        \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)              \
+    X(PFNGLFRONTFACEPROC, FrontFace)                                    \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                  \
     X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                          \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                        \
@@ -79,6 +80,8 @@ namespace engine {
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                            \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                    \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                    \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                    \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                    \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                  \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                      \
     X(PFNGLUSEPROGRAMPROC, UseProgram)                                  \
