@@ -503,11 +503,8 @@ void BinMsg::Error(std::string reason) { throw DecodeFailure{index, std::move(re
 
 void BinMsg::Error(size_t at, std::string reason) { throw DecodeFailure{at, std::move(reason)}; }
 
-void BinMsg::Need(size_t bytes) {
-    if (bytes > input.size() - index) {
-        Error("truncated: " + std::to_string(bytes) + " bytes needed, " + std::to_string(input.size() - index) +
-              " left");
-    }
+void BinMsg::Truncated(size_t bytes) {
+    Error("truncated: " + std::to_string(bytes) + " bytes needed, " + std::to_string(input.size() - index) + " left");
 }
 
 uint8_t BinMsg::GetU8() {

@@ -93,7 +93,12 @@ private:
     uint32_t GetCount(uint8_t first);
     int32_t GetTaggedInt();
     int32_t GetLength();
-    void Need(size_t bytes);
+    void Need(size_t bytes) {
+        if (bytes > input.size() - index) {
+            Truncated(bytes);
+        }
+    }
+    [[noreturn, gnu::cold]] void Truncated(size_t bytes);
     uint8_t GetU8();
     uint16_t GetU16();
     uint32_t GetU32();
