@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/data/Value.h"
+#include "tests/foundation/data/ValuePrinter.h"
 
 struct RandomTreeOptions {
     int maxDepth = 4;
