@@ -342,6 +342,26 @@ TEST_F(DuringTheWalk, ATweenReusedFromItsOwnCompletionRunsAgainWithItsNewSetting
     EXPECT_TRUE(tween->stop);
 }
 
+TEST_F(DuringTheWalk, ATweenRestartedFromItsOwnStopCallbackKeepsRunning) {
+    auto tween = WatchedValue(1.0f, 0.0f, trace);
+    bool restarted = false;
+    tween->OnStop([&] {
+        trace.Add("stop");
+        if (!restarted) {
+            restarted = true;
+            tween->Start();
+        }
+    });
+    tween->Start();
+    Frame();
+    trace.Take();
+    tween->Stop();
+    EXPECT_EQ(trace.Take(), "final, stop, v=0, start");
+    EXPECT_FALSE(tween->stop);
+    Frame();
+    EXPECT_EQ(trace.Take(), "v=0, update");
+}
+
 TEST_F(DuringTheWalk, StopAllFromACallbackStopsEveryTweenOnce) {
     auto a = WatchedValue(1.0f, 0.0f, trace, "a");
     auto b = WatchedValue(1.0f, 0.0f, trace, "b");
