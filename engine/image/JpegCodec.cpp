@@ -90,9 +90,10 @@ ImageDecodeResult JpegCodec::Decode(std::span<const uint8_t> bytes, const ImageD
     Step step = ReadHeader(*s, bytes.data(), bytes.size());
     if (step == Step::Failed) {
         std::string message = s->err.message;
+        // Running out of input makes libjpeg warn first and then fail on whatever marker is missing.
+        const bool truncated = s->err.truncated || s->err.base.msg_code == JERR_INPUT_EMPTY ||
+                               s->err.base.msg_code == JERR_INPUT_EOF;
         finish();
-        const bool truncated = message.find("end") != std::string::npos ||
-                               message.find("Empty") != std::string::npos;
         return ImageCodec::Fail(truncated ? ImageError::NotEnoughData : ImageError::BitstreamError, message);
     }
     if (step == Step::Unsupported) {
@@ -112,8 +113,8 @@ ImageDecodeResult JpegCodec::Decode(std::span<const uint8_t> bytes, const ImageD
     const bool truncated = s->err.truncated;
     std::string message = s->err.message;
     finish();
-    if (step != Step::Ok) return ImageCodec::Fail(ImageError::BitstreamError, message);
     if (truncated) return ImageCodec::Fail(ImageError::NotEnoughData, "premature end of JPEG data");
+    if (step != Step::Ok) return ImageCodec::Fail(ImageError::BitstreamError, message);
     if (grey) {
         Image rgb(image.width(), image.height(), TextureFormat::RGB24);
         const size_t count = static_cast<size_t>(image.width()) * image.height();
