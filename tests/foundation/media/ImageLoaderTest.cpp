@@ -98,9 +98,22 @@ TEST_F(ImageLoaderTest, ALocalImageLoadsOnAWorkerAndDecodesOnce) {
     EXPECT_EQ(entry->path, file) << "the first request's path stays";
     EXPECT_FALSE(entry->IsReady());
 
+    // Hold the worker so the state before the work item runs can be seen.
+    engine::ThreadPool pool(1);
+    ImageLoader::SetThreadPool(&pool);
+    std::atomic<bool> release{false};
+    pool.Post([&] {
+        while (!release) std::this_thread::yield();
+    });
     entry->Load();
+    entry->Load();
+    EXPECT_TRUE(entry->loading());
     EXPECT_TRUE(entry->IsBusy());
-    ASSERT_TRUE(PollUntilReady(*entry));
+    EXPECT_FALSE(entry->IsReady());
+    release = true;
+    pool.WaitIdle();
+    ImageLoader::SetThreadPool(nullptr);
+    EXPECT_TRUE(entry->IsReady());
     EXPECT_TRUE(entry->loaded());
     EXPECT_FALSE(entry->loading());
     std::shared_ptr<engine::Texture2D> texture = entry->GetTextureFromWebp();
