@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/tween/Tween.h"
 
 std::shared_ptr<Tween::TweenMove> Tween::TweenMove::SetSnap(bool value) {
@@ -12,35 +13,62 @@ engine::Vector3 Tween::TweenMove::ReadFrom(engine::Transform& transform, bool lo
     return local ? transform.localPosition() : transform.position();
 }
 
+engine::RectTransform* Tween::TweenMove::Rect(engine::Transform& t) {
+    if (static_cast<engine::Transform*>(rectTransform) != &t) rectTransform = dynamic_cast<engine::RectTransform*>(&t);
+    return rectTransform;
+}
+
+bool Tween::TweenMove::Read(engine::Transform& t, engine::Vector3& current) {
+    if (!isAnchored) {
+        current = ReadFrom(t, isLocal);
+        return true;
+    }
+    engine::RectTransform* rect = Rect(t);
+    if (!rect) return false;
+    current = engine::Vector3(rect->anchoredPosition());
+    return true;
+}
+
 void Tween::TweenMove::Init() {
     engine::Transform* t = LiveTransform();
     if (!t) return;
-    if (isAnchored) {
-        // UI rectangles are not available to tweens yet.
-        FailTarget();
+    engine::Vector3 current;
+    if (!Read(*t, current)) {
+        FailTarget();  // an anchored move of something that is not a UI rectangle
         return;
     }
-    TweenVector3::Init(ReadFrom(*t, isLocal));
+    TweenVector3::Init(current);
     // A start or end transform stands for all three axes, whatever the flags say.
-    if (engine::Transform* from = startTransform.ResolveTransform()) start = ReadFrom(*from, isLocal);
-    if (engine::Transform* to = endTransform.ResolveTransform()) end = ReadFrom(*to, isLocal);
+    auto read = [this](const TargetRef& ref, engine::Vector3& into) {
+        engine::Transform* other = ref.ResolveTransform();
+        if (!other) return;
+        if (!isAnchored)
+            into = ReadFrom(*other, isLocal);
+        else if (auto* rect = dynamic_cast<engine::RectTransform*>(other))
+            into = engine::Vector3(rect->anchoredPosition());
+    };
+    read(startTransform, start);
+    read(endTransform, end);
     valueVector3 = start;
 }
 
 void Tween::TweenMove::Apply() {
     engine::Transform* t = LiveTransform();
     if (!t) return;
-    if (isAnchored) {
+    engine::Vector3 current;
+    if (!Read(*t, current)) {
         FailTarget();
         return;
     }
-    engine::Vector3 value = TweenVector3::Apply(ReadFrom(*t, isLocal));
+    engine::Vector3 value = TweenVector3::Apply(current);
     if (snap) value = {std::nearbyint(value.x), std::nearbyint(value.y), std::nearbyint(value.z)};
     // The vector callback may have destroyed the transform.
-    t = transform.get();
-    if (!t) return;
-    if (isLocal)
+    if (!(t = transform.get())) return;
+    if (isAnchored) {
+        if (engine::RectTransform* rect = Rect(*t)) rect->SetAnchoredPosition({value.x, value.y});
+    } else if (isLocal) {
         t->SetLocalPosition(value);
-    else
+    } else {
         t->SetPosition(value);
+    }
 }

@@ -24,4 +24,8 @@ protected:
 
 private:
     static engine::Vector3 ReadFrom(engine::Transform& transform, bool local);
+    // The transform as a UI rectangle (cached in rectTransform), or null when it is not one.
+    engine::RectTransform* Rect(engine::Transform& t);
+    // The current value in the tween's space; false when an anchored move has no rectangle.
+    bool Read(engine::Transform& t, engine::Vector3& current);
 };

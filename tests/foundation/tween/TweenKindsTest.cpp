@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/foundation/tween/TweenTestSupport.h"
 
 namespace {
@@ -85,6 +86,40 @@ TEST_F(Kinds, MoveAndScaleInLocalAndWorldSpace) {
         Frames(3);
         EXPECT_VEC(c.read(child), c.atEnd);
     }
+}
+
+TEST_F(Kinds, AnchoredMovesDriveAUIRectanglesAnchoredPosition) {
+    Entity* panel = Entity::Create<engine::RectTransform>("panel");
+    auto* rect = panel->transformAs<engine::RectTransform>();
+    auto anchored = [rect](Entity*) { return Vector3(rect->anchoredPosition()); };
+    const std::vector<SpaceCase> cases = {
+        {"x and y", [](Entity* e) { return Tween::Move(e, 1)->Anchored()->To(100, 50); }, anchored,
+         {10, 20, 0}, {55, 35, 0}, {100, 50, 0}},
+        {"y alone keeps x", [](Entity* e) { return Tween::Move(e, 1)->Anchored()->ToY(-20); }, anchored,
+         {10, 20, 0}, {10, 0, 0}, {10, -20, 0}},
+        {"from a given start", [](Entity* e) { return Tween::Move(e, 1)->Anchored()->FromX(-30)->ToX(30); }, anchored,
+         {-30, 20, 0}, {0, 20, 0}, {30, 20, 0}},
+    };
+    for (const SpaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tween::Clear();
+        rect->SetAnchoredPosition({10, 20});
+        c.make(panel)->Ease(Tween::EaseType::linear)->Start();
+        EXPECT_VEC(c.read(panel), c.atStart);
+        Frames(3);
+        EXPECT_VEC(c.read(panel), c.halfway);
+        Frames(3);
+        EXPECT_VEC(c.read(panel), c.atEnd);
+    }
+}
+
+TEST_F(Kinds, AnAnchoredMoveOfAPlainTransformIsLoggedAndStopped) {
+    engine::LogCapture log;
+    auto tween = Watch(Tween::Move(child, 1)->Anchored()->ToX(5), trace)->Start();
+    EXPECT_TRUE(tween->stop);
+    EXPECT_EQ(trace.Take(), "final, stop");
+    EXPECT_TRUE(log.Contains("target is null on TweenMove"));
+    EXPECT_VEC(child->transform().localPosition(), Vector3(1, 1, 7));
 }
 
 TEST_F(Kinds, AMoveReportsEachAppliedValueBeforeItIsWritten) {
