@@ -25,6 +25,7 @@ struct WebRequestDriver {
     std::string defaultCaBundle;
     uint64_t defaultMaxResponseBytes = uint64_t(1) << 30;
     bool hooked = false;
+    std::vector<uint64_t> failedAtSend;
 
     static WebRequestDriver& Get() {
         // Never destroyed: a request kept in a static may still be released after main returns.
@@ -143,10 +144,15 @@ struct WebRequestDriver {
     }
 
     void Pump() {
-        if (inMulti == 0) return;
-        int stillRunning = 0;
-        curl_multi_perform(multi, &stillRunning);
+        if (inMulti == 0 && failedAtSend.empty()) return;
         std::vector<std::pair<uint64_t, int>> finished;
+        // Requests that failed in Send complete here too, so a caller waiting on its handler hears.
+        std::vector<uint64_t> notify;
+        notify.swap(failedAtSend);
+        if (inMulti > 0) {
+            int stillRunning = 0;
+            curl_multi_perform(multi, &stillRunning);
+        }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
@@ -158,8 +164,9 @@ struct WebRequestDriver {
         for (auto& [id, code] : finished) {
             auto it = live.find(id);
             if (it != live.end()) it->second->Finish(code);
+            notify.push_back(id);
         }
-        for (auto& [id, code] : finished) {
+        for (uint64_t id : notify) {
             auto it = live.find(id);
             if (it == live.end() || !it->second->onComplete_) continue;
             WebRequest::CompletionHandler handler = it->second->onComplete_;
@@ -332,17 +339,13 @@ void WebRequest::Send() {
         return;
     }
     sent_ = true;
-    std::string problem;
-    if (!Configure(problem)) {
-        ReleaseHandle();
-        Fail(Result::ConnectionError, problem);
-        return;
-    }
     WebRequestDriver& driver = WebRequestDriver::Get();
     driver.HookIntoFrames();
-    if (curl_multi_add_handle(driver.multi, easy_) != CURLM_OK) {
+    std::string problem;
+    if (!Configure(problem) || curl_multi_add_handle(driver.multi, easy_) != CURLM_OK) {
         ReleaseHandle();
-        Fail(Result::ConnectionError, "Could not start the transfer");
+        Fail(Result::ConnectionError, problem.empty() ? "Could not start the transfer" : problem);
+        driver.failedAtSend.push_back(id_);
         return;
     }
     driver.inMulti++;
@@ -441,7 +444,10 @@ void WebRequest::WaitForActivity(int maxWaitMs) {
 
 bool WebRequest::WaitAndPump(int maxWaitMs) {
     WebRequestDriver& driver = WebRequestDriver::Get();
-    if (driver.inMulti == 0) return false;
+    if (driver.inMulti == 0) {
+        driver.Pump();
+        return false;
+    }
     curl_multi_poll(driver.multi, nullptr, 0, maxWaitMs, nullptr);
     driver.Pump();
     return driver.inMulti > 0;

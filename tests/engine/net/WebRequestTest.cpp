@@ -347,9 +347,20 @@ TEST_P(WebRequestTest, RedirectsAreFollowedButNeverToALocalFile) {
 TEST_P(WebRequestTest, AHeaderThatCouldInjectAnotherIsRefusedBeforeSending) {
     auto request = Get("/hello.txt");
     request->SetRequestHeader("X-UserKey", "user\r\nX-AccessKey: stolen");
+    int completions = 0;
+    request->SetOnComplete([&](WebRequest& r) {
+        completions++;
+        EXPECT_TRUE(r.isError());
+    });
     RunToEnd(*request);
     EXPECT_EQ(request->result(), Result::ConnectionError);
     EXPECT_EQ(server->CountRequests(), 0);
+    // Its handler still runs, on the next pump, like that of any request that ends.
+    EXPECT_EQ(completions, 0);
+    WebRequest::PumpAll();
+    EXPECT_EQ(completions, 1);
+    WebRequest::PumpAll();
+    EXPECT_EQ(completions, 1);
 }
 
 TEST_P(WebRequestTest, AnOverlongBodyFailsInsteadOfGrowingWithoutBound) {
