@@ -256,11 +256,12 @@ void Engine::Reset() {
         Log::Error("Engine::Reset called from inside a frame");
         return;
     }
-    for (auto& task : routines_)
-        if (task) StopTask(*task);
-    for (auto& level : levels_) level->DestroyAllNow();
-    for (auto& task : routines_)
-        if (task) StopTask(*task);
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]) StopTask(*routines_[i]);
+    // Index loops: OnDestroy may create levels or routines while this runs.
+    for (size_t i = 0; i < levels_.size(); ++i) levels_[i]->DestroyAllNow();
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]) StopTask(*routines_[i]);
     routines_.clear();
     routineHoles_ = 0;
     levels_.clear();
