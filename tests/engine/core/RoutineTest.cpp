@@ -174,6 +174,7 @@ TEST_F(RoutineTest, DisablingTheBehaviourDoesNotStopItsRoutines) {
     Step(2);
     EXPECT_EQ(ticks, 3);
     EXPECT_FALSE(gone);
+    Engine::Instance().Reset();  // ends the routine while its flags are still in scope
 }
 
 TEST_F(RoutineTest, StartOnAnInactiveEntityIsRefused) {
