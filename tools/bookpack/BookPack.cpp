@@ -1,0 +1,244 @@
+#include "tools/bookpack/BookPack.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <unistd.h>
+
+#include "foundation/data/BOR.h"
+#include "foundation/data/LZF.h"
+#include "tools/bookpack/TypedJson.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kUsage =
+    "usage:\n"
+    "  bookpack decode FILE\n"
+    "  bookpack encode IN.json OUT [--lzf]\n"
+    "  bookpack build SRC_DIR OUT_DIR [--lzf]\n";
+
+bool ReadAll(const fs::path& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Written beside the target and renamed over it, so a failed run never leaves half a record.
+bool WriteAtomically(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    const fs::path temp = path.string() + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temp.string();
+            std::error_code ignored;
+            fs::remove(temp, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        error = "cannot replace " + path.string() + ": " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Reads typed JSON; on failure writes "FILE:LINE:COLUMN: reason (byte N)".
+bool ReadTypedJson(const std::string& file, Value& value, std::ostream& err) {
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(file, bytes)) {
+        err << "bookpack: " << file << ": cannot read\n";
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const DecodeResult r = TypedJson::Read(text);
+    if (!r) {
+        err << "bookpack: " << file << ":" << TypedJson::LineColumn(text, r.position) << ": " << r.reason << " (byte "
+            << r.position << ")\n";
+        return false;
+    }
+    value = r.value;
+    return true;
+}
+
+bool Pack(const Value& value, bool lzf, const std::string& source, std::vector<uint8_t>& bytes, std::ostream& err) {
+    std::string error;
+    if (!BOR::Encode(value, bytes, error)) {
+        err << "bookpack: " << source << ": cannot encode: " << error << "\n";
+        return false;
+    }
+    if (lzf) bytes = LZF::Compress(bytes);
+    return true;
+}
+
+fs::path Canonical(const fs::path& p) {
+    fs::path c = fs::weakly_canonical(fs::absolute(p));
+    return c.filename().empty() ? c.parent_path() : c;
+}
+
+bool Inside(const fs::path& inner, const fs::path& outer) {
+    const auto i = Canonical(inner);
+    const auto o = Canonical(outer);
+    auto [oEnd, iIt] = std::mismatch(o.begin(), o.end(), i.begin(), i.end());
+    return oEnd == o.end();
+}
+
+}  // namespace
+
+int BookPack::Decode(const std::string& file, std::ostream& out, std::ostream& err) {
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(file, bytes)) {
+        err << "bookpack: " << file << ": cannot read\n";
+        return 1;
+    }
+    if (EndsWith(file, "lzf")) {
+        std::vector<uint8_t> plain;
+        std::string error;
+        if (!LZF::Decompress(bytes, plain, error)) {
+            err << "bookpack: " << file << ": " << error << "\n";
+            return 1;
+        }
+        bytes = std::move(plain);
+    }
+    const DecodeResult r = BOR::Decode(bytes);
+    if (!r) {
+        err << "bookpack: " << file << ": " << r.Message() << "\n";
+        return 1;
+    }
+    out << TypedJson::Write(r.value);
+    return 0;
+}
+
+int BookPack::Encode(const std::string& in, const std::string& outFile, bool lzf, std::ostream& err) {
+    Value value;
+    if (!ReadTypedJson(in, value, err)) return 1;
+    std::vector<uint8_t> bytes;
+    if (!Pack(value, lzf, in, bytes, err)) return 1;
+    std::string error;
+    if (!WriteAtomically(outFile, bytes, error)) {
+        err << "bookpack: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int BookPack::Build(const std::string& sourceDir, const std::string& outDir, bool lzf, std::ostream& out,
+                    std::ostream& err) {
+    const fs::path source(sourceDir);
+    const fs::path target(outDir);
+    const fs::path bookJson = source / "book.json";
+    std::error_code ec;
+    if (!fs::is_directory(source, ec)) {
+        err << "bookpack: " << sourceDir << ": not a folder\n";
+        return 1;
+    }
+    if (Inside(target, source)) {
+        err << "bookpack: " << outDir << ": the package folder must not be inside the source folder\n";
+        return 1;
+    }
+    Value record;
+    if (!ReadTypedJson(bookJson.string(), record, err)) return 1;
+    if (!record.IsTable()) {
+        err << "bookpack: " << bookJson.string() << ": the book record must be an object\n";
+        return 1;
+    }
+
+    // Assets: every regular file beside book.json, folders kept; links are not followed.
+    std::vector<fs::path> assets;
+    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::path rel = fs::relative(it->path(), source);
+        if (rel.filename().string().rfind('.', 0) == 0) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_symlink()) {
+            err << "bookpack: warning: " << it->path().string() << ": links are not copied\n";
+            continue;
+        }
+        if (it->is_regular_file() && rel != "book.json") assets.push_back(rel);
+    }
+    if (ec) {
+        err << "bookpack: " << sourceDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    std::sort(assets.begin(), assets.end());
+
+    Hashtable& table = *record.AsTable();
+    std::set<std::string> present;
+    for (const auto& a : assets) present.insert(a.generic_string());
+    if (const Value* files = table.Get("files"); files && files->IsList()) {
+        for (const Value& f : *files->AsList()) {
+            if (f.IsString() && !present.count(f.AsString())) {
+                err << "bookpack: warning: \"files\" lists " << f.AsString() << ", which is not in " << sourceDir << "\n";
+            }
+        }
+    } else if (!files) {
+        auto list = std::make_shared<ArrayList>();
+        for (const auto& name : present) list->Add(name);
+        table.Set("files", Value(list));
+    }
+
+    std::vector<uint8_t> bytes;
+    if (!Pack(record, lzf, bookJson.string(), bytes, err)) return 1;
+    fs::create_directories(target, ec);
+    if (ec) {
+        err << "bookpack: " << outDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    for (const auto& rel : assets) {
+        fs::create_directories((target / rel).parent_path(), ec);
+        fs::copy_file(source / rel, target / rel, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            err << "bookpack: " << (target / rel).string() << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+    const fs::path recordPath = target / (lzf ? "out.datalzf" : "out.data");
+    std::string error;
+    if (!WriteAtomically(recordPath, bytes, error)) {
+        err << "bookpack: " << error << "\n";
+        return 1;
+    }
+    // The player reads "out.datalzf" first: a stale one would hide the new record.
+    fs::remove(target / (lzf ? "out.data" : "out.datalzf"), ec);
+    out << "wrote " << recordPath.string() << " (" << bytes.size() << " bytes) and " << assets.size() << " assets\n";
+    return 0;
+}
+
+int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> positional;
+    bool lzf = false;
+    for (const auto& a : args) {
+        if (a == "--lzf") {
+            lzf = true;
+        } else if (a == "-h" || a == "--help") {
+            out << kUsage;
+            return 0;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() == 2 && positional[0] == "decode" && !lzf) return Decode(positional[1], out, err);
+    if (positional.size() == 3 && positional[0] == "encode") return Encode(positional[1], positional[2], lzf, err);
+    if (positional.size() == 3 && positional[0] == "build") return Build(positional[1], positional[2], lzf, out, err);
+    err << kUsage;
+    return 2;
+}
