@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <type_traits>
 
 #include "engine/core/Behaviour.h"
@@ -7,9 +8,21 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
 // Helpers on a component attached to an entity.
 class ComponentExtensions {
 public:
+    // Plays a clip once on the component's entity at volume (0..1): the first attached audio
+    // source that is not playing now is reused, else a new one is attached with play on awake
+    // off. The source's other settings stay as they are. Returns the source; nullptr (playing
+    // nothing, attaching nothing) for a missing or destroyed clip or component.
+    static engine::AudioSource* PlaySound(const engine::Behaviour* component,
+                                          const std::shared_ptr<engine::AudioClip>& clip, float volume);
+
     // Places a copy of a template under the component: the template's entity is cloned, the copy is
     // made a child of the component's transform and reset to local position 0, local angles 0 and
     // local scale 1, in that order. T is the template's kind (an Entity, a Transform or a behaviour);
