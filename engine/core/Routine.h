@@ -107,6 +107,7 @@ struct EndOfFrame {
 };
 
 struct Seconds {
+    Seconds(double s) : seconds(static_cast<float>(s)) {}
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
@@ -114,6 +115,7 @@ struct Seconds {
 };
 
 struct SecondsRealtime {
+    SecondsRealtime(double s) : seconds(static_cast<float>(s)) {}
     float seconds = 0.0f;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
