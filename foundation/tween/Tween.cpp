@@ -275,8 +275,10 @@ void Tween::EnsureDriver() {
         });
     }
     if (r.driver) return;
+    // An entity of that name is reused only when it already drives tweens: a book node that happens
+    // to be called "Tween" would take the driver down with its page.
     engine::Entity* entity = engine::Entity::Find("Tween");
-    if (!entity) {
+    if (!entity || !entity->GetBehaviour<Tween>()) {
         entity = engine::Entity::Create("Tween");
         engine::Entity::DontDestroyOnLoad(entity);
     }

@@ -34,6 +34,17 @@ TEST_F(Driver, TheFirstStartMakesADriverThatStepsOnceAFrame) {
     EXPECT_EQ(values, (std::vector<float>{0, 0, 0.25f, 0.5f, 0.75f, 1}));
 }
 
+TEST_F(Driver, ANodeThatHappensToBeCalledTweenDoesNotCarryTheDriver) {
+    engine::Entity* node = engine::Entity::Create("Tween");
+    float last = -1;
+    Tween::Value(1)->OnUpdate([&](float v) { last = v; })->Start();
+    ASSERT_NE(Tween::instance(), nullptr);
+    EXPECT_NE(Tween::instance()->entity(), node);
+    engine::Object::Destroy(node);
+    EngineFrames(3);
+    EXPECT_FLOAT_EQ(last, 0.5f);
+}
+
 TEST_F(Driver, ScaledTweensFollowTheTimeScaleAndRealTimeOnesDoNot) {
     std::vector<float> scaled, real;
     Tween::Value(1)->OnUpdate([&](float v) { scaled.push_back(v); })->Start();
