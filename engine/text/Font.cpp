@@ -11,6 +11,8 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -311,6 +313,41 @@ bool Font::RequestGlyphs(const GlyphRequest* requests, size_t count) {
         --requestDepth_;
     }
     return complete;
+}
+
+Texture2D* Font::texture() {
+    if (!texture_) {
+        texture_ = std::make_unique<Texture2D>(atlas_.width(), atlas_.height(), TextureFormat::RGBA32);
+        texture_->name = "Font Texture " + name_;
+        texture_->SetFilterMode(FilterMode::Bilinear);
+        texture_->SetWrapMode(TextureWrapMode::Clamp);
+        uploadedVersion_ = ~atlas_.version();
+    }
+    if (uploadedVersion_ == atlas_.version()) return texture_.get();
+    if (texture_->width() != atlas_.width() || texture_->height() != atlas_.height()) {
+        texture_->Reinitialize(atlas_.width(), atlas_.height(), TextureFormat::RGBA32, false);
+    }
+    const std::vector<uint8_t>& alpha = atlas_.pixels();
+    rgbaScratch_.resize(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        rgbaScratch_[i * 4 + 0] = 255;
+        rgbaScratch_[i * 4 + 1] = 255;
+        rgbaScratch_[i * 4 + 2] = 255;
+        rgbaScratch_[i * 4 + 3] = alpha[i];
+    }
+    texture_->LoadRawTextureData(rgbaScratch_);
+    texture_->Apply(false);
+    uploadedVersion_ = atlas_.version();
+    return texture_.get();
+}
+
+Material* Font::material() {
+    if (!material_) {
+        material_ = std::make_unique<Material>("Engine/UI");
+        material_->name = "Font Material " + name_;
+    }
+    material_->SetMainTexture(texture());
+    return material_.get();
 }
 
 void Font::SetMaxAtlasSize(int size) {

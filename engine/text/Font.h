@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class Material;
+class Texture2D;
+
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 // One glyph as HarfBuzz placed it, in pixels at the size it was shaped at.
@@ -93,6 +96,12 @@ public:
     // Counts rebuilds of the texture (growth or clearing).
     int rebuildCount() const { return rebuildCount_; }
 
+    // The glyph texture (white, with the coverage as alpha), brought up to date with the atlas on
+    // every call; texts call it after generating. Alive as long as the font.
+    Texture2D* texture();
+    // A material drawing the glyph texture with the UI shader.
+    Material* material();
+
     // Drops the shaping cache (tests and memory pressure).
     void ClearShapeCache() { shapeCache_.clear(); }
 
@@ -120,6 +129,10 @@ private:
     std::vector<uint8_t> bitmapScratch_;
     int rebuildCount_ = 0;
     int maxAtlasSize_ = kMaxAtlasSize;
+    uint64_t uploadedVersion_ = 0;
+    std::unique_ptr<Texture2D> texture_;
+    std::unique_ptr<Material> material_;
+    std::vector<uint8_t> rgbaScratch_;
     int requestDepth_ = 0;
     bool rebuiltPending_ = false;
 };
