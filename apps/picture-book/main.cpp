@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +10,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/input/Screen.h"
 #include "engine/io/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/SdlInputPump.h"
 
 namespace {
 
@@ -57,11 +57,16 @@ int main(int argc, char** argv) {
     }
 
     auto& engineLoop = engine::Engine::Instance();
-    engineLoop.onPollEvents.Add([&engineLoop] {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT) engineLoop.Quit();
-    });
+    std::unique_ptr<engine::SdlInputPump> pump;
+    if (context) {
+        pump = std::make_unique<engine::SdlInputPump>(*context, options.width, options.height);
+        pump->onQuit = [&engineLoop] { engineLoop.Quit(); };
+        engineLoop.onPollEvents.Add([&pump] {
+            if (pump) pump->Pump();
+        });
+    } else {
+        engine::Screen::SetSize(options.width, options.height);
+    }
     app::DemoScene::Build();
 
     const int frames = options.frames.value_or(options.headless ? 120 : 0);
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     }
     engineLoop.Reset();
     render.SetBackend(nullptr);
+    pump.reset();
     context.reset();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "engine/image/Image.h"
 #include "engine/math/Color.h"
@@ -30,6 +31,10 @@ public:
 
     virtual ~RenderBackend() = default;
     virtual const char* name() const = 0;
+    // What the device reports about itself: its name and a shader level (30 or more when it runs
+    // GLSL ES 3.00; both backends answer 35 so behaviour that depends on it is the same in tests).
+    virtual std::string deviceName() const { return name(); }
+    virtual int shaderLevel() const { return 35; }
     virtual void BeginFrame(int width, int height) = 0;
     virtual void BeginView(const CameraView& view, const Clear& clear) = 0;
     virtual void Draw(const CameraView& view, std::span<const DrawCommand* const> commands) = 0;

@@ -69,6 +69,11 @@ UploadFormat FormatFor(TextureFormat f) {
 
 GlBackend::GlBackend(GlContext* context, bool present) : context_(context), present_(present) {}
 
+std::string GlBackend::deviceName() const {
+    const GLubyte* renderer = gl.loaded() ? gl.GetString(GL_RENDERER) : nullptr;
+    return renderer ? reinterpret_cast<const char*>(renderer) : "gl";
+}
+
 GlBackend::~GlBackend() {
     if (!gl.loaded()) return;
     for (auto& [id, m] : meshes_) {

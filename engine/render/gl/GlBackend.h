@@ -32,6 +32,7 @@ public:
     ~GlBackend() override;
 
     const char* name() const override { return "gl"; }
+    std::string deviceName() const override;
     void BeginFrame(int width, int height) override;
     void BeginView(const CameraView& view, const Clear& clear) override;
     void Draw(const CameraView& view, std::span<const DrawCommand* const> commands) override;

@@ -5,11 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/SdlInputPump.h"
 #include "tests/engine/render/RenderTestScene.h"
 
 // Mesa's driver keeps allocations until exit that LeakSanitizer reports as leaks; this binary only
@@ -307,6 +312,44 @@ TEST_F(GlRenderTest, AMissingTextureDrawsWhiteAndABrokenShaderDrawsNothing) {
     Frame();
     EXPECT_EQ(log.Count("Test/Broken"), 1);
     EXPECT_EQ(gl_->shaderErrors().size(), 1u);
+}
+
+TEST_F(GlRenderTest, WindowEventsReachInputInFramePixels) {
+    SdlInputPump pump(*context_, kSize, kSize);
+    EXPECT_EQ(Screen::width(), kSize);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 10;  // window rows grow downwards, frame rows upwards
+    SDL_PushEvent(&e);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&key);
+    EXPECT_TRUE(pump.Pump());
+    Engine::Instance().Step(1.0f / 60);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_NEAR(Input::mousePosition().x, 10, 1e-3f);
+    EXPECT_NEAR(Input::mousePosition().y, kSize - 10, 1e-3f);
+    EXPECT_TRUE(Input::GetKey(KeyCode::A));
+
+    // A wide frame letterboxed into the square window: bars above and below.
+    pump.SetFrameSize(kSize, kSize / 2);
+    const Vector2 topLeft = pump.WindowToFrame(0, kSize / 4.0f);
+    EXPECT_NEAR(topLeft.x, 0, 1e-3f);
+    EXPECT_NEAR(topLeft.y, kSize / 2.0f, 1e-3f);
+    const Vector2 bottomRight = pump.WindowToFrame(kSize, kSize * 3 / 4.0f);
+    EXPECT_NEAR(bottomRight.x, kSize, 1e-3f);
+    EXPECT_NEAR(bottomRight.y, 0, 1e-3f);
+
+    bool quit = false;
+    pump.onQuit = [&] { quit = true; };
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    SDL_PushEvent(&close);
+    EXPECT_FALSE(pump.Pump());
+    EXPECT_TRUE(quit);
 }
 
 }  // namespace
