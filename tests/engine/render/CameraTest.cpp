@@ -143,7 +143,9 @@ TEST_F(CameraTest, RaysLeaveTheNearPlaneThroughTheScreenPoint) {
         const Ray ray = c->ScreenPointToRay(screen);
         const Vector3 forward = c->transform().forward();
         EXPECT_NEAR(Vector3::Dot(ray.origin - p.eye, forward), c->nearClipPlane, 1e-3f) << p.what;
-        if (p.orthographic) EXPECT_EQ(ray.direction, forward) << p.what;
+        if (p.orthographic) {
+            EXPECT_EQ(ray.direction, forward) << p.what;
+        }
         // The ray passes through the target.
         const float along = Vector3::Dot(target - ray.origin, ray.direction);
         EXPECT_LT((ray.GetPoint(along) - target).Magnitude(), 1e-3f) << p.what;
