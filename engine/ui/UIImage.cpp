@@ -15,6 +15,12 @@ void UIImage::SetSprite(std::shared_ptr<Sprite> sprite) {
     SetAllDirty();
 }
 
+void UIImage::SetOverrideSprite(std::shared_ptr<Sprite> sprite) {
+    if (overrideSprite_ == sprite) return;
+    overrideSprite_ = std::move(sprite);
+    SetAllDirty();
+}
+
 void UIImage::SetType(Type t) {
     if (type_ == t) return;
     type_ = t;
@@ -53,12 +59,12 @@ void UIImage::SetFillOrigin(int v) {
 }
 
 Texture* UIImage::mainTexture() const {
-    if (sprite_ && sprite_->texture) return sprite_->texture;
+    if (S() && S()->texture) return S()->texture;
     return Graphic::mainTexture();
 }
 
 float UIImage::pixelsPerUnit() const {
-    const float spritePpu = sprite_ ? sprite_->pixelsPerUnit : 100;
+    const float spritePpu = S() ? S()->pixelsPerUnit : 100;
     const Canvas* c = canvas();
     const float reference = c ? c->referencePixelsPerUnit : 100;
     return reference > 0 ? spritePpu / reference : 1;
@@ -66,27 +72,27 @@ float UIImage::pixelsPerUnit() const {
 
 void UIImage::SetNativeSize() {
     RectTransform* rt = rectTransform();
-    if (!sprite_ || !rt) return;
+    if (!S() || !rt) return;
     const float ppu = pixelsPerUnit();
     rt->SetAnchorMax(rt->anchorMin());
-    rt->SetSizeDelta(Vector2(sprite_->rect.width / ppu, sprite_->rect.height / ppu));
+    rt->SetSizeDelta(Vector2(S()->rect.width / ppu, S()->rect.height / ppu));
     SetAllDirty();
 }
 
 float UIImage::preferredWidth() const {
-    if (!sprite_) return 0;
-    if (type_ == Type::Sliced) return (sprite_->border.x + sprite_->border.z) / pixelsPerUnit();
-    return sprite_->rect.width / pixelsPerUnit();
+    if (!S()) return 0;
+    if (type_ == Type::Sliced) return (S()->border.x + S()->border.z) / pixelsPerUnit();
+    return S()->rect.width / pixelsPerUnit();
 }
 
 float UIImage::preferredHeight() const {
-    if (!sprite_) return 0;
-    if (type_ == Type::Sliced) return (sprite_->border.y + sprite_->border.w) / pixelsPerUnit();
-    return sprite_->rect.height / pixelsPerUnit();
+    if (!S()) return 0;
+    if (type_ == Type::Sliced) return (S()->border.y + S()->border.w) / pixelsPerUnit();
+    return S()->rect.height / pixelsPerUnit();
 }
 
 void UIImage::OnPopulateMesh(VertexHelper& vh) {
-    if (!sprite_) {
+    if (!S()) {
         Graphic::OnPopulateMesh(vh);
         return;
     }
@@ -119,8 +125,8 @@ void Quad(VertexHelper& vh, float x0, float y0, float x1, float y1, float u0, fl
 
 void UIImage::Simple(VertexHelper& vh) {
     Rect r = GetPixelAdjustedRect();
-    if (preserveAspect_ && sprite_->rect.width > 0 && sprite_->rect.height > 0 && r.width > 0 && r.height > 0) {
-        const float spriteRatio = sprite_->rect.width / sprite_->rect.height;
+    if (preserveAspect_ && S()->rect.width > 0 && S()->rect.height > 0 && r.width > 0 && r.height > 0) {
+        const float spriteRatio = S()->rect.width / S()->rect.height;
         const float rectRatio = r.width / r.height;
         const RectTransform* rt = rectTransform();
         const Vector2 pivot = rt ? rt->pivot() : Vector2(0.5f, 0.5f);
@@ -134,14 +140,14 @@ void UIImage::Simple(VertexHelper& vh) {
             r.width = w;
         }
     }
-    const Vector4 uv = sprite_->OuterUV();
+    const Vector4 uv = S()->OuterUV();
     Quad(vh, r.xMin(), r.yMin(), r.xMax(), r.yMax(), uv.x, uv.y, uv.z, uv.w, color_);
 }
 
 void UIImage::Sliced(VertexHelper& vh) {
     const Rect r = GetPixelAdjustedRect();
-    const Vector4 outer = sprite_->OuterUV();
-    const Vector4 b = sprite_->border;
+    const Vector4 outer = S()->OuterUV();
+    const Vector4 b = S()->border;
     if (b.x == 0 && b.y == 0 && b.z == 0 && b.w == 0) {
         Simple(vh);
         return;
@@ -159,8 +165,8 @@ void UIImage::Sliced(VertexHelper& vh) {
         bottom *= k;
         top *= k;
     }
-    const float tw = sprite_->texture ? static_cast<float>(sprite_->texture->width()) : sprite_->rect.width;
-    const float th = sprite_->texture ? static_cast<float>(sprite_->texture->height()) : sprite_->rect.height;
+    const float tw = S()->texture ? static_cast<float>(S()->texture->width()) : S()->rect.width;
+    const float th = S()->texture ? static_cast<float>(S()->texture->height()) : S()->rect.height;
     const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
     const float us[4] = {outer.x, outer.x + b.x / tw, outer.z - b.z / tw, outer.z};
@@ -177,7 +183,7 @@ void UIImage::Sliced(VertexHelper& vh) {
 void UIImage::Filled(VertexHelper& vh) {
     if (fillAmount_ <= 0) return;
     Rect r = GetPixelAdjustedRect();
-    Vector4 uv = sprite_->OuterUV();
+    Vector4 uv = S()->OuterUV();
     if (fillMethod_ == FillMethod::Horizontal) {
         const float w = r.width * fillAmount_;
         const float du = (uv.z - uv.x) * fillAmount_;
@@ -205,16 +211,16 @@ void UIImage::Filled(VertexHelper& vh) {
 bool UIImage::IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const {
     if (alphaHitTestMinimumThreshold <= 0) return true;
     if (alphaHitTestMinimumThreshold > 1) return false;
-    if (!sprite_ || !sprite_->texture || !sprite_->texture->isReadable()) return true;
+    if (!S() || !S()->texture || !S()->texture->isReadable()) return true;
     const RectTransform* rt = rectTransform();
     Vector2 local;
     if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, eventCamera, local)) return false;
     const Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0) return false;
-    const Vector4 uv = sprite_->OuterUV();
+    const Vector4 uv = S()->OuterUV();
     const float u = uv.x + (uv.z - uv.x) * (local.x - r.x) / r.width;
     const float v = uv.y + (uv.w - uv.y) * (local.y - r.y) / r.height;
-    return sprite_->texture->GetPixelBilinear(u, v).a >= alphaHitTestMinimumThreshold;
+    return S()->texture->GetPixelBilinear(u, v).a >= alphaHitTestMinimumThreshold;
 }
 
 }  // namespace engine

@@ -20,6 +20,10 @@ public:
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
+    // Drawn instead of `sprite` while set (sprite-swap transitions use it).
+    const std::shared_ptr<Sprite>& overrideSprite() const { return overrideSprite_; }
+    void SetOverrideSprite(std::shared_ptr<Sprite> sprite);
+    const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
     Type type() const { return type_; }
     void SetType(Type t);
     bool preserveAspect() const { return preserveAspect_; }
@@ -59,11 +63,13 @@ protected:
     void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
+    Sprite* S() const { return activeSprite().get(); }
     void Simple(VertexHelper& vh);
     void Sliced(VertexHelper& vh);
     void Filled(VertexHelper& vh);
 
     std::shared_ptr<Sprite> sprite_;
+    std::shared_ptr<Sprite> overrideSprite_;
     Type type_ = Type::Simple;
     bool preserveAspect_ = false;
     bool fillCenter_ = true;

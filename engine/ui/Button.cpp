@@ -1,0 +1,30 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+void Button::Press() {
+    if (!IsActive() || !IsInteractable()) return;
+    onClick();
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+    if (e.button != PointerEventData::InputButton::Left) return;
+    Press();
+}
+
+void Button::OnSubmit(BaseEventData&) { Press(); }
+
+std::unique_ptr<Behaviour> Button::Clone() const {
+    // Listeners belong to the original; the copy starts without them.
+    auto copy = std::make_unique<Button>();
+    copy->SetEnabled(enabled());
+    copy->interactable_ = interactable_;
+    copy->transition = transition;
+    copy->colors_ = colors_;
+    copy->spriteState = spriteState;
+    return copy;
+}
+
+}  // namespace engine
