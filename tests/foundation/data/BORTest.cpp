@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -272,6 +273,48 @@ TEST(BOR, EveryTruncationOfARealTreeFailsCleanly) {
     for (size_t n = 1; n < encoded.size(); ++n) {
         std::vector<uint8_t> cut(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(n));
         EXPECT_FALSE(BOR::Decode(cut)) << n;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Long integer arrays are read in runs of one form; every mix of forms must read the same.
+TEST(BOR, LongIntegerArraysOfEveryFormReadBack) {
+    const struct {
+        const char* name;
+        std::function<int32_t(int)> element;
+    } cases[] = {
+        {"one-byte", [](int i) { return i % 28; }},
+        {"negative one-byte", [](int i) { return -1 - i % 28; }},
+        {"two-byte", [](int i) { return 28 + i % 200; }},
+        {"three-byte", [](int i) { return 300 + i; }},
+        {"five-byte", [](int i) { return 70000 + i; }},
+        {"negative five-byte", [](int i) { return -70000 - i; }},
+        {"alternating forms", [](int i) { return i % 2 ? i : -i * 1000; }},
+        {"extremes", [](int i) { return i % 3 == 0 ? INT32_MIN : i % 3 == 1 ? INT32_MAX : 0; }},
+        {"runs broken every seven", [](int i) { return i % 7 == 6 ? 5 : 40000; }},
+    };
+    for (const auto& c : cases) {
+        for (int n : {7, 8, 9, 17, 1000}) {
+            auto items = std::make_shared<IntArray>();
+            for (int i = 0; i < n; ++i) items->push_back(c.element(i));
+            const DecodeResult r = BOR::Decode(BOR::Encode(Value(items)));
+            ASSERT_TRUE(r) << c.name << " " << n << ": " << r.Message();
+            EXPECT_EQ(r.value, Value(items)) << c.name << " " << n;
+        }
+    }
+    // Eight-byte arguments, which other writers may use: only the low 32 bits count.
+    std::vector<uint8_t> bytes{0x00, 0xEA, 0x80, 20};
+    for (int i = 0; i < 20; ++i) {
+        bytes.push_back(i % 2 ? 0x3F : 0x1F);
+        for (int k = 0; k < 8; ++k) bytes.push_back(k == 0 ? static_cast<uint8_t>(i) : k >= 4 ? 0xFF : 0);
+    }
+    const DecodeResult r = BOR::Decode(bytes);
+    ASSERT_TRUE(r) << r.Message();
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ((*r.value.AsInts())[static_cast<size_t>(i)], i % 2 ? ~i : i) << i;
     }
 }
 
