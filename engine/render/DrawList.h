@@ -33,10 +33,25 @@ struct DrawCommand {
 // The draws of one pass. Kept by the render system and reused frame after frame.
 class DrawList {
 public:
+    // A command with every field at its default (the matrix at identity).
     DrawCommand& Add() {
-        if (count_ == commands_.size()) commands_.emplace_back();
+        if (count_ == commands_.size()) {
+            commands_.emplace_back();
+            return commands_[count_++];
+        }
         DrawCommand& c = commands_[count_++];
-        c = DrawCommand{};
+        c.mesh = nullptr;
+        c.submesh = 0;
+        c.material = nullptr;
+        c.localToWorld = Matrix4x4();
+        c.sortCenter = Vector3();
+        c.sortingLayer = 0;
+        c.sortingOrder = 0;
+        c.renderQueue = 2000;
+        c.clip = false;
+        c.distance = 0.0f;
+        c.sequence = 0;
+        c.sourceId = 0;
         return c;
     }
     void Clear() { count_ = 0; }

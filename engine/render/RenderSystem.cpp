@@ -13,28 +13,40 @@
 namespace engine {
 namespace {
 
-bool Opaque(const DrawCommand* c) { return c->renderQueue < 2500; }
+// What the sort compares, copied out of the commands so the sort walks one small array.
+struct SortKey {
+    int32_t layer;
+    int32_t order;
+    int32_t queue;
+    float distance;
+    uint32_t index;
+    bool opaque;
+};
 
-bool DrawsBefore(const DrawCommand* a, const DrawCommand* b) {
-    const bool ao = Opaque(a), bo = Opaque(b);
-    if (ao != bo) return ao;
-    if (ao) {
-        if (a->renderQueue != b->renderQueue) return a->renderQueue < b->renderQueue;
-        if (a->distance != b->distance) return a->distance < b->distance;
-        return a->sequence < b->sequence;
+bool DrawsBefore(const SortKey& a, const SortKey& b) {
+    if (a.opaque != b.opaque) return a.opaque;
+    if (a.opaque) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.distance != b.distance) return a.distance < b.distance;  // front to back
+        return a.index < b.index;
     }
-    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    if (a->renderQueue != b->renderQueue) return a->renderQueue < b->renderQueue;
-    if (a->distance != b->distance) return a->distance > b->distance;
-    return a->sequence < b->sequence;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.distance != b.distance) return a.distance > b.distance;  // back to front
+    return a.index < b.index;
 }
 
 // The overlay has no depth: layer, order, then the order of submission.
-bool OverlayBefore(const DrawCommand* a, const DrawCommand* b) {
-    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->sequence < b->sequence;
+bool OverlayBefore(const SortKey& a, const SortKey& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.index < b.index;
+}
+
+std::vector<SortKey>& Keys() {
+    static std::vector<SortKey> keys;
+    return keys;
 }
 
 }  // namespace
@@ -112,14 +124,19 @@ void RenderSystem::DrawPass(const CameraView& view, const std::vector<DrawSource
         if (!overlay && (layer < 0 || layer > 31 || !(view.cullingMask & (1u << layer)))) continue;
         s->CollectDraws(view, list_);
     }
-    order_.clear();
+    std::vector<SortKey>& keys = Keys();
+    keys.clear();
     for (size_t i = 0; i < list_.size(); ++i) {
         DrawCommand& c = list_[i];
         c.sequence = static_cast<uint32_t>(i);
         c.distance = overlay ? 0.0f : view.SortDistance(c.sortCenter);
-        order_.push_back(&c);
+        keys.push_back({c.sortingLayer, c.sortingOrder, c.renderQueue, c.distance, c.sequence, c.renderQueue < 2500});
     }
-    std::sort(order_.begin(), order_.end(), overlay ? OverlayBefore : DrawsBefore);
+    // Lambdas rather than function pointers, so the comparisons inline into the sort.
+    if (overlay) std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return OverlayBefore(a, b); });
+    else std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) { return DrawsBefore(a, b); });
+    order_.clear();
+    for (const SortKey& k : keys) order_.push_back(&list_[k.index]);
     lastDrawCount_ += static_cast<int>(order_.size());
     backend_->Draw(view, order_);
 }
