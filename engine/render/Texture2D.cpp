@@ -201,12 +201,25 @@ void Texture2D::OnUploaded() {
 
 bool Texture2D::ReadPixels(int x, int y, int width, int height, int destX, int destY) {
     if (!Writable("ReadPixels")) return false;
+    // Read straight into this texture's layout when the backend can give it (a screen capture of
+    // the whole frame is then one row copy per line).
+    const bool direct = format() == TextureFormat::RGBA32 || format() == TextureFormat::RGB24;
     Image source = RenderSystem::Instance().ReadPixels(RenderTexture::active, x, y, width, height,
-                                                       TextureFormat::RGBA32);
+                                                       direct ? format() : TextureFormat::RGBA32);
     if (source.empty()) return false;
-    for (int row = 0; row < source.height(); ++row)
-        for (int col = 0; col < source.width(); ++col)
-            image_.SetPixel(destX + col, destY + row, source.GetPixel(col, row));
+    const int x0 = std::max(0, destX), y0 = std::max(0, destY);
+    const int x1 = std::min(width_, destX + source.width()), y1 = std::min(height_, destY + source.height());
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int bpp = BytesPerPixel(format());
+    for (int row = y0; row < y1; ++row) {
+        if (direct) {
+            std::memcpy(image_.Row(row) + static_cast<size_t>(x0) * bpp,
+                        source.Row(row - destY) + static_cast<size_t>(x0 - destX) * bpp,
+                        static_cast<size_t>(x1 - x0) * bpp);
+        } else {
+            for (int col = x0; col < x1; ++col) image_.SetPixel(col, row, source.GetPixel(col - destX, row - destY));
+        }
+    }
     return true;
 }
 

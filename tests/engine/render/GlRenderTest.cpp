@@ -235,6 +235,25 @@ TEST_F(GlRenderTest, RenderTextureIsDrawnAsATextureAndReadsBack) {
     EXPECT_EQ(copy.GetPixel32(3, 3), Color32(255, 255, 0, 255));
 }
 
+TEST_F(GlRenderTest, ScreenCaptureCopiesTheFrameIntoATexture) {
+    FullViewCamera(Color(0, 0, 0, 1));
+    scene().Draw("left", scene().Quad(5, 10), scene().NewMaterial("Engine/Unlit", Color::red()), {-2.5f, 0, 0});
+    RenderSystem::Instance().Render();
+    const struct {
+        TextureFormat format;
+        int destX, destY;
+    } cases[] = {{TextureFormat::RGB24, 0, 0}, {TextureFormat::RGBA32, 0, 0}, {TextureFormat::RGB565, 0, 0},
+                 {TextureFormat::RGB24, 40, 10}};  // the last one lands partly outside and is clipped
+    for (const auto& c : cases) {
+        Texture2D capture(kSize, kSize, c.format);
+        ASSERT_TRUE(capture.ReadPixels(0, 0, kSize, kSize, c.destX, c.destY));
+        const std::string what = std::string(TextureFormatName(c.format)) + " at " + std::to_string(c.destX);
+        EXPECT_EQ(capture.GetPixel32(c.destX + 5, c.destY + 5), Color32(255, 0, 0, 255)) << what;
+        if (c.destX == 0) EXPECT_EQ(capture.GetPixel32(60, 5), Color32(0, 0, 0, 255)) << what;
+        else EXPECT_EQ(capture.GetPixel32(5, 5), Color32(0, 0, 0, 255)) << what;  // untouched
+    }
+}
+
 TEST_F(GlRenderTest, MaterialColourAndMaskKeywordChangeThePicture) {
     FullViewCamera(Color(0, 0, 0, 1));
     Material* m = scene().NewMaterial("ViziVuzuza/Default", Color::green());
