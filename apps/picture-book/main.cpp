@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     } else {
         engine::Screen::SetSize(options.width, options.height);
     }
+    // Until the player exists there is no book to open: the engine demo stands in for it.
+    if (!options.book.empty()) engine::Log::Warning("picture-book: books cannot be opened yet; showing the engine demo");
     app::DemoScene::Build();
 
     const int frames = options.frames.value_or(options.headless ? 120 : 0);
