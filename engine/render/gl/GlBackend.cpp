@@ -289,9 +289,10 @@ GlRenderTarget* GlBackend::Prepare(RenderTexture& texture) {
             return nullptr;
         }
         // A fresh target starts cleared, so a camera that never drew into it shows black.
+        // Bind without touching the viewport: this may run in the middle of another pass.
         GLint previous = 0;
         gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-        g.target->Bind();
+        gl.BindFramebuffer(GL_FRAMEBUFFER, g.target->framebuffer());
         gl.Disable(GL_SCISSOR_TEST);
         gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl.ClearColor(0, 0, 0, 0);

@@ -235,6 +235,21 @@ TEST_F(GlRenderTest, RenderTextureIsDrawnAsATextureAndReadsBack) {
     EXPECT_EQ(copy.GetPixel32(3, 3), Color32(255, 255, 0, 255));
 }
 
+TEST_F(GlRenderTest, SamplingAFreshRenderTextureKeepsTheCurrentViewport) {
+    // No camera draws into this one: its first use is as a texture, in the middle of a pass with
+    // a viewport of its own.
+    RenderTexture unused(8, 8, 0);
+    Camera* corner = FullViewCamera(Color(0, 0, 1, 1));
+    corner->rect = Rect(0.5f, 0, 0.5f, 1);
+    Material* m = scene().NewMaterial("Engine/Transparent");
+    m->SetMainTexture(&unused);
+    scene().Draw("unused", scene().Quad(10, 10), m, {0, 0, 0}, 0);
+    scene().Draw("white", scene().Quad(10, 10), scene().NewMaterial("Engine/Transparent"), {0, 0, 0}, 1);
+    const Image f = Frame();
+    ExpectPixel(f, 48, 32, {255, 255, 255, 255}, 1, "inside the camera's rect");
+    ExpectPixel(f, 8, 32, {0, 0, 0, 255}, 1, "outside it, nothing drawn");
+}
+
 TEST_F(GlRenderTest, ScreenCaptureCopiesTheFrameIntoATexture) {
     FullViewCamera(Color(0, 0, 0, 1));
     scene().Draw("left", scene().Quad(5, 10), scene().NewMaterial("Engine/Unlit", Color::red()), {-2.5f, 0, 0});
