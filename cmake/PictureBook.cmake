@@ -1,7 +1,7 @@
 # Build helpers shared by every folder.
 #
 #   pb_library(name SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-#   pb_test(name SOURCES ... [DEPS ...] [GL] [ENV k=v ...])   GoogleTest binary, one CTest entry per test
+#   pb_test(name SOURCES ... [DEPS ...] [GL])                 GoogleTest binary, one CTest entry per test
 #   pb_bench(name SOURCES ... [DEPS ...])                     Google Benchmark binary in <build>/benchbin
 #   pb_fuzz(name SOURCES ... [DEPS ...])                      libFuzzer binary in <build>/fuzzbin
 #   pb_add_subdirectories(dir)                                folder itself when it has a CMakeLists.txt,
@@ -33,20 +33,19 @@ function(pb_library name)
 endfunction()
 
 function(pb_test name)
-  cmake_parse_arguments(A "GL" "" "SOURCES;DEPS;ENV" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
+  cmake_parse_arguments(A "GL" "" "SOURCES;DEPS" ${ARGN})
+  set(sources ${A_SOURCES})
+  if(A_GL)
+    # Offscreen video driver, capped rasteriser threads, and no leak reports from Mesa.
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/GlTestEnvironment.cpp)
+  endif()
+  add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     PB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PB_FIXTURES_DIR="${PB_TEST_DATA_DIR}"
     PB_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  set(env ${A_ENV})
-  if(A_GL)
-    # Mesa reports small leaks of its own under AddressSanitizer.
-    list(APPEND env SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 ASAN_OPTIONS=detect_leaks=0)
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 function(pb_bench name)
