@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -38,6 +39,19 @@ std::string ShortestText(float v) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, v);
     return std::string(text, result.ptr);
+}
+
+// "(a, b, c)" built by appending (chains of operator+ trip a false warning in GCC 12).
+std::string Parenthesized(const char* open, std::initializer_list<std::string> parts) {
+    std::string out = open;
+    bool first = true;
+    for (const std::string& part : parts) {
+        if (!first) out += ", ";
+        first = false;
+        out += part;
+    }
+    out += ')';
+    return out;
 }
 
 }  // namespace
@@ -173,21 +187,19 @@ std::string Value::ToText() const {
         case Kind::Date: return AsDate().ToString();
         case Kind::Vector2: {
             const DataVector2 v = AsVector2();
-            return "(" + ShortestText(v.x) + ", " + ShortestText(v.y) + ")";
+            return Parenthesized("(", {ShortestText(v.x), ShortestText(v.y)});
         }
         case Kind::Vector3: {
             const DataVector3 v = AsVector3();
-            return "(" + ShortestText(v.x) + ", " + ShortestText(v.y) + ", " + ShortestText(v.z) + ")";
+            return Parenthesized("(", {ShortestText(v.x), ShortestText(v.y), ShortestText(v.z)});
         }
         case Kind::Vector4: {
             const DataVector4 v = AsVector4();
-            return "(" + ShortestText(v.x) + ", " + ShortestText(v.y) + ", " + ShortestText(v.z) + ", " +
-                   ShortestText(v.w) + ")";
+            return Parenthesized("(", {ShortestText(v.x), ShortestText(v.y), ShortestText(v.z), ShortestText(v.w)});
         }
         case Kind::Color32: {
             const DataColor32 c = AsColor32();
-            return "RGBA(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-                   std::to_string(c.a) + ")";
+            return Parenthesized("RGBA(", {std::to_string(c.r), std::to_string(c.g), std::to_string(c.b), std::to_string(c.a)});
         }
         case Kind::Bools: return "bool array[" + std::to_string(AsBools()->size()) + "]";
         case Kind::Bytes: return "byte array[" + std::to_string(AsBytes()->size()) + "]";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -85,6 +86,24 @@ void Array(std::string& out, const char* tag, const std::vector<T>& items, Each 
 }
 
 void WriteValue(std::string& out, const Value& v, int depth, std::vector<const void*>& path);
+
+// "[a, b, c]" appended to out.
+void Bracketed(std::string& out, std::initializer_list<std::string> parts) {
+    out += '[';
+    bool first = true;
+    for (const std::string& part : parts) {
+        if (!first) out += ", ";
+        first = false;
+        out += part;
+    }
+    out += ']';
+}
+
+std::string Bracketed(std::initializer_list<std::string> parts) {
+    std::string out;
+    Bracketed(out, parts);
+    return out;
+}
 void WriteKind(std::string& out, const Value& v, int depth, std::vector<const void*>& path);
 
 void Tagged(std::string& out, const char* tag, const std::string& payload) {
@@ -133,23 +152,22 @@ void WriteKind(std::string& out, const Value& v, int depth, std::vector<const vo
         }
         case Value::Kind::Vector2: {
             const auto p = v.AsVector2();
-            Tagged(out, "$v2", "[" + F32(p.x) + ", " + F32(p.y) + "]");
+            Tagged(out, "$v2", Bracketed({F32(p.x), F32(p.y)}));
             return;
         }
         case Value::Kind::Vector3: {
             const auto p = v.AsVector3();
-            Tagged(out, "$v3", "[" + F32(p.x) + ", " + F32(p.y) + ", " + F32(p.z) + "]");
+            Tagged(out, "$v3", Bracketed({F32(p.x), F32(p.y), F32(p.z)}));
             return;
         }
         case Value::Kind::Vector4: {
             const auto p = v.AsVector4();
-            Tagged(out, "$v4", "[" + F32(p.x) + ", " + F32(p.y) + ", " + F32(p.z) + ", " + F32(p.w) + "]");
+            Tagged(out, "$v4", Bracketed({F32(p.x), F32(p.y), F32(p.z), F32(p.w)}));
             return;
         }
         case Value::Kind::Color32: {
             const auto c = v.AsColor32();
-            Tagged(out, "$c32", "[" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-                                    ", " + std::to_string(c.a) + "]");
+            Tagged(out, "$c32", Bracketed({std::to_string(c.r), std::to_string(c.g), std::to_string(c.b), std::to_string(c.a)}));
             return;
         }
         case Value::Kind::Bools: {
@@ -162,28 +180,32 @@ void WriteKind(std::string& out, const Value& v, int depth, std::vector<const vo
             out += "]}";
             return;
         }
-        case Value::Kind::Bytes: Tagged(out, "$bytes", "\"" + Base64::Encode(*v.AsBytes()) + "\""); return;
+        case Value::Kind::Bytes: {
+            std::string quoted = "\"";
+            quoted += Base64::Encode(*v.AsBytes());
+            quoted += '"';
+            Tagged(out, "$bytes", quoted);
+        } return;
         case Value::Kind::Ints:
             Array(out, "$ints", *v.AsInts(), [&](int32_t x) { out += std::to_string(x); });
             return;
         case Value::Kind::Floats: Array(out, "$floats", *v.AsFloats(), [&](float x) { out += F32(x); }); return;
         case Value::Kind::Vector2s:
-            Array(out, "$v2s", *v.AsVector2s(), [&](const DataVector2& p) { out += "[" + F32(p.x) + ", " + F32(p.y) + "]"; });
+            Array(out, "$v2s", *v.AsVector2s(), [&](const DataVector2& p) { Bracketed(out, {F32(p.x), F32(p.y)}); });
             return;
         case Value::Kind::Vector3s:
             Array(out, "$v3s", *v.AsVector3s(), [&](const DataVector3& p) {
-                out += "[" + F32(p.x) + ", " + F32(p.y) + ", " + F32(p.z) + "]";
+                Bracketed(out, {F32(p.x), F32(p.y), F32(p.z)});
             });
             return;
         case Value::Kind::Vector4s:
             Array(out, "$v4s", *v.AsVector4s(), [&](const DataVector4& p) {
-                out += "[" + F32(p.x) + ", " + F32(p.y) + ", " + F32(p.z) + ", " + F32(p.w) + "]";
+                Bracketed(out, {F32(p.x), F32(p.y), F32(p.z), F32(p.w)});
             });
             return;
         case Value::Kind::Color32s:
             Array(out, "$c32s", *v.AsColor32s(), [&](const DataColor32& c) {
-                out += "[" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-                       std::to_string(c.a) + "]";
+                Bracketed(out, {std::to_string(c.r), std::to_string(c.g), std::to_string(c.b), std::to_string(c.a)});
             });
             return;
         case Value::Kind::List: {
