@@ -84,7 +84,7 @@ public:
 
 protected:
     virtual void SetContentAnchoredPosition(Vector2 position);
-    void UpdateBounds();
+    virtual void UpdateBounds();
     void UpdateScrollbars(Vector2 offset);
     void UpdatePrevData();
     void EnsureLayoutHasRebuilt();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "foundation/widgets/AnimatedHorizontalOrVerticalLayoutGroup.h"
+
+class AnimatedHorizontalLayoutGroup : public AnimatedHorizontalOrVerticalLayoutGroup {
+public:
+    void CalculateLayoutInputHorizontal() override;
+    void CalculateLayoutInputVertical() override;
+    void SetLayoutHorizontal() override;
+    void SetLayoutVertical() override;
+};
