@@ -343,7 +343,7 @@ Texture2D* Font::texture() {
 
 Material* Font::material() {
     if (!material_) {
-        material_ = std::make_unique<Material>("Engine/UI");
+        material_ = std::make_unique<Material>("Engine/Transparent");
         material_->name = "Font Material " + name_;
     }
     material_->SetMainTexture(texture());

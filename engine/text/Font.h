@@ -99,7 +99,7 @@ public:
     // The glyph texture (white, with the coverage as alpha), brought up to date with the atlas on
     // every call; texts call it after generating. Alive as long as the font.
     Texture2D* texture();
-    // A material drawing the glyph texture with the UI shader.
+    // A material drawing the glyph texture in the world (blended, tinted by vertex colours).
     Material* material();
 
     // Drops the shaping cache (tests and memory pressure).
