@@ -1,0 +1,62 @@
+#include "player/ComponentFactory.h"
+
+#include <array>
+
+#include "engine/core/Entity.h"
+#include "player/BaseBehaviour.h"
+#include "player/components/BaseComponent.h"
+
+namespace ViziVuzuza {
+
+namespace {
+
+template <class T>
+Components::BaseComponent* Add(engine::Entity& entity) {
+    return entity.AddBehaviour<T>();
+}
+
+// Kinds join the table as their classes land, each with its maker and shortcut setter:
+//   ComponentFactory::Kind{"mesh", &Add<MeshComponent>,
+//       [](BaseBehaviour& o, Components::BaseComponent* c) { o.meshComponent = static_cast<...>(c); }},
+constexpr std::array kinds{
+    ComponentFactory::Kind{"timeline", nullptr, nullptr},         // TimelineComponent
+    ComponentFactory::Kind{"glow_mesh", nullptr, nullptr},        // GlowMeshComponent: meshComponent
+    ComponentFactory::Kind{"ui_text", nullptr, nullptr},          // UITextComponent: meshComponent
+    ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
+    ComponentFactory::Kind{"anchor", nullptr, nullptr},           // AnchorComponent
+    ComponentFactory::Kind{"button", nullptr, nullptr},           // ButtonComponent: buttonComponent, meshComponent
+    ComponentFactory::Kind{"spline", nullptr, nullptr},           // SplineComponent
+    ComponentFactory::Kind{"velquin_prefab", nullptr, nullptr},   // VelquinPrefabComponent: meshComponent
+    ComponentFactory::Kind{"frame_animation", nullptr, nullptr},  // FrameAnimationComponent: frameAnimationComponent, meshComponent
+    ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
+    ComponentFactory::Kind{"camera", nullptr, nullptr},           // CameraComponent: cameraComponent
+    ComponentFactory::Kind{"mesh", nullptr, nullptr},             // MeshComponent: meshComponent
+    ComponentFactory::Kind{"video", nullptr, nullptr},            // VideoComponent: meshComponent
+    ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
+    ComponentFactory::Kind{"particles", nullptr, nullptr},        // ParticlesComponent: particlesComponent, meshComponent
+    ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
+    ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
+    ComponentFactory::Kind{"mask", nullptr, nullptr},             // MaskComponent: maskComponent
+    ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
+    ComponentFactory::Kind{"tapzone", nullptr, nullptr},          // TapZoneComponent: tapZoneComponent, meshComponent
+};
+
+}  // namespace
+
+std::span<const ComponentFactory::Kind> ComponentFactory::Kinds() { return kinds; }
+
+const ComponentFactory::Kind* ComponentFactory::Find(std::string_view key) {
+    for (const Kind& kind : kinds)
+        if (kind.key == key) return &kind;
+    return nullptr;
+}
+
+Components::BaseComponent* ComponentFactory::Build(BaseBehaviour& owner, std::string_view key) {
+    const Kind* kind = Find(key);
+    if (!kind || !kind->make || !owner.entity()) return nullptr;
+    Components::BaseComponent* component = kind->make(*owner.entity());
+    if (component && kind->shortcuts) kind->shortcuts(owner, component);
+    return component;
+}
+
+}  // namespace ViziVuzuza

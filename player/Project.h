@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/BaseBehaviour.h"
+#include "player/ReferenceTable.h"
+
+namespace ViziVuzuza {
+
+namespace Actions {
+class PopupAction;
+}
+class Scene;
+
+// The book: its scenes, the page list and the table through which actions and components find
+// each other by record id.
+class Project : public BaseBehaviour {
+public:
+    static constexpr const char* ClassName = "Project";
+
+    enum class ProjectType : int32_t { TwoD = 0, ThreeD = 1 };
+
+    std::string uuid;
+    std::vector<Scene*> scenes;  // record order
+    std::vector<Scene*> pages;
+    Scene* mainMenuScene = nullptr;
+    Scene* hudScene = nullptr;
+    Scene* hudPopupScene = nullptr;
+    // The popup action that opened the popup now shown; written and cleared by that action.
+    Actions::PopupAction* currentPopupAction = nullptr;
+    ReferenceTable references;
+    ProjectType type = ProjectType::TwoD;
+    bool IsAugmentedReality = false;
+
+    bool Is3D() const { return type == ProjectType::ThreeD; }
+    bool Is2D() const { return type == ProjectType::TwoD; }
+
+    // Scenes in record order, then the page list, then every action's Prepare.
+    void Initialize() override;
+    // The enabled scenes other than the overlay, in record order; the state table learns their ids.
+    void UpdatePages();
+};
+
+}  // namespace ViziVuzuza

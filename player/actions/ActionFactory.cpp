@@ -1,0 +1,88 @@
+#include "player/actions/ActionFactory.h"
+
+#include <array>
+
+#include "player/actions/CustomCompleteAction.h"
+#include "player/actions/GroupAction.h"
+
+namespace ViziVuzuza::Actions {
+
+namespace {
+
+template <class T>
+std::unique_ptr<BaseAction> Make() {
+    return std::make_unique<T>();
+}
+
+constexpr std::array kinds{
+    ActionFactory::Kind{"Animate", nullptr},              // AnimateAction
+    ActionFactory::Kind{"Audio", nullptr},                // AudioAction
+    ActionFactory::Kind{"Camera", nullptr},               // CameraAction
+    ActionFactory::Kind{"CameraZone", nullptr},           // CameraZoneAction
+    ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
+    ActionFactory::Kind{"ChangeScene", nullptr},          // ChangeSceneAction
+    ActionFactory::Kind{"CheckDirection", nullptr},       // CheckDirectionAction
+    ActionFactory::Kind{"Coloring", nullptr},             // ColoringAction
+    ActionFactory::Kind{"Component", nullptr},            // ComponentAction
+    ActionFactory::Kind{"ComponentIn", nullptr},          // ComponentInAction
+    ActionFactory::Kind{"ComponentOut", nullptr},         // ComponentOutAction
+    ActionFactory::Kind{"Condition", nullptr},            // ConditionAction
+    ActionFactory::Kind{"Counter", nullptr},              // CounterAction
+    ActionFactory::Kind{"CustomComplete", &Make<CustomCompleteAction>},
+    ActionFactory::Kind{"Dispatcher", nullptr},           // DispatcherAction
+    ActionFactory::Kind{"Drag", nullptr},                 // DragAction
+    ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
+    ActionFactory::Kind{"Glow", nullptr},                 // GlowAction
+    ActionFactory::Kind{"Group", &Make<GroupAction>},
+    ActionFactory::Kind{"HideShow", nullptr},             // HideShowAction
+    ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
+    ActionFactory::Kind{"Instantiate", nullptr},          // InstantiateAction
+    ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
+    ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
+    ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
+    ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
+    ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
+    ActionFactory::Kind{"MazeToggleCollision", nullptr},  // MazeToggleCollisionAction
+    ActionFactory::Kind{"Move", nullptr},                 // MoveByPathAction
+    ActionFactory::Kind{"Particle", nullptr},             // ParticlesAction
+    ActionFactory::Kind{"Popup", nullptr},                // PopupAction
+    ActionFactory::Kind{"PopupComplete", nullptr},        // PopupCompleteAction
+    ActionFactory::Kind{"Random", nullptr},               // RandomAction
+    ActionFactory::Kind{"ReceiverMessage", nullptr},      // MessageReceiverAction
+    ActionFactory::Kind{"ResetScene", nullptr},           // ResetSceneAction
+    ActionFactory::Kind{"Scenario", nullptr},             // ScenarioAction
+    ActionFactory::Kind{"SceneAction", nullptr},          // SceneAction
+    ActionFactory::Kind{"ScreenTap", nullptr},            // ScreenTapAction
+    ActionFactory::Kind{"Sender", nullptr},               // SenderAction
+    ActionFactory::Kind{"SendMessage", nullptr},          // SendMessageAction
+    ActionFactory::Kind{"Sequence", nullptr},             // SequenceAction
+    ActionFactory::Kind{"SetBrush", nullptr},             // SetBrushAction
+    ActionFactory::Kind{"SetColor", nullptr},             // SetColorAction
+    ActionFactory::Kind{"SetParent", nullptr},            // SetParentAction
+    ActionFactory::Kind{"Swipe", nullptr},                // SwipeAction
+    ActionFactory::Kind{"TakeScreenShot", nullptr},       // ScreenshotAction
+    ActionFactory::Kind{"TapTween", nullptr},             // TapAction
+    ActionFactory::Kind{"TimeLine", nullptr},             // TimelineAction
+    ActionFactory::Kind{"TimeLinePlayer", nullptr},       // TimelineControlsAction
+    ActionFactory::Kind{"Timer", nullptr},                // TimerAction
+    ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
+    ActionFactory::Kind{"Transform", nullptr},            // TransformAction
+    ActionFactory::Kind{"Trigger", nullptr},              // TriggerAction
+    ActionFactory::Kind{"Tunnel", nullptr},               // TunnelAction
+    ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction
+    ActionFactory::Kind{"Url", nullptr},                  // OpenURL
+    ActionFactory::Kind{"Video", nullptr},                // VideoAction
+    ActionFactory::Kind{"Volume", nullptr},               // VolumeAction
+};
+
+}  // namespace
+
+std::span<const ActionFactory::Kind> ActionFactory::Kinds() { return kinds; }
+
+std::unique_ptr<BaseAction> ActionFactory::Create(std::string_view type) {
+    for (const Kind& kind : kinds)
+        if (kind.type == type) return kind.make ? kind.make() : nullptr;
+    return nullptr;
+}
+
+}  // namespace ViziVuzuza::Actions

@@ -1,0 +1,79 @@
+#include "player/assets/AssetContent.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "foundation/data/BOR.h"
+#include "foundation/data/LZF.h"
+
+namespace ViziVuzuza {
+
+namespace {
+
+std::string ExtensionOf(const std::string& filename) {
+    const size_t dot = filename.rfind('.');
+    return dot == std::string::npos ? std::string() : filename.substr(dot + 1);
+}
+
+}  // namespace
+
+AssetContent AssetContent::Decode(AssetsManager::Type type, std::vector<uint8_t> bytes, const std::string& filename,
+                                  std::optional<engine::TextureFormat> format) {
+    using Type = AssetsManager::Type;
+    AssetContent content;
+    switch (type) {
+        case Type::Binary:
+            content.data = std::make_shared<ByteArray>(std::move(bytes));
+            break;
+        case Type::Image:
+        case Type::ExternalImage: {
+            engine::ImageDecodeOptions options;
+            options.format = format;
+            engine::ImageDecodeResult error;
+            std::unique_ptr<engine::Texture2D> texture = engine::Texture2D::Decode(bytes, options, &error);
+            if (!texture) {
+                engine::Log::Error("Cannot decode image " + filename + ": " +
+                                   std::string(engine::ImageErrorName(error.error)));
+                break;
+            }
+            texture->name = filename;
+            // Book pictures are only drawn: the CPU copy may go once the backend has them.
+            texture->Apply(false, true);
+            content.asset = std::shared_ptr<engine::Texture2D>(std::move(texture));
+            break;
+        }
+        case Type::Audio:
+        case Type::ExternalAudio: {
+            std::string error;
+            std::shared_ptr<engine::AudioClip> clip =
+                engine::AudioClip::LoadFromMemory(std::move(bytes), filename, ExtensionOf(filename), false, &error);
+            if (!clip) {
+                engine::Log::Error("Cannot decode audio " + filename + ": " + error);
+                break;
+            }
+            content.asset = clip;
+            break;
+        }
+        case Type::LZFCompressedData: {
+            std::vector<uint8_t> plain;
+            std::string error;
+            if (!LZF::Decompress(bytes, plain, error)) {
+                engine::Log::Error("Cannot decompress " + filename + ": " + error);
+                break;
+            }
+            DecodeResult decoded = BOR::Decode(plain);
+            if (!decoded) {
+                engine::Log::Error("Cannot decode " + filename + ": " + decoded.Message());
+                break;
+            }
+            content.objectData = std::move(decoded.value);
+            break;
+        }
+        case Type::Bundle:
+        case Type::Unknown:
+            break;
+    }
+    return content;
+}
+
+}  // namespace ViziVuzuza

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/image/TextureFormat.h"
+#include "foundation/data/Value.h"
+#include "player/assets/AssetsManager.h"
+
+namespace ViziVuzuza {
+
+// What one asset file turns into, by kind: raw bytes, a texture, an audio clip or a data tree.
+// Bytes that do not decode give no content and one log line naming the file.
+struct AssetContent {
+    std::shared_ptr<engine::Object> asset;
+    ByteArrayPtr data;
+    Value objectData;
+
+    bool empty() const { return !asset && !data && objectData.IsNull(); }
+
+    // format: the texture format a key asks for (images of kind ExternalImage); none keeps what the
+    // file holds.
+    static AssetContent Decode(AssetsManager::Type type, std::vector<uint8_t> bytes, const std::string& filename,
+                               std::optional<engine::TextureFormat> format = std::nullopt);
+};
+
+}  // namespace ViziVuzuza
