@@ -34,6 +34,7 @@
 #include "foundation/data/LZF.h"
 #include "player/assets/AssetsManager.h"
 #include "tests/servers/TempFolder.h"
+#include "tests/servers/TestServer.h"
 
 extern char** environ;
 
@@ -143,6 +144,12 @@ inline void WriteBundle(const pbtest::TempFolder& temp, const std::string& packa
     ASSERT_TRUE(result.ok) << result.error;
 }
 
+inline pbtest::TestServer::Options ServeFolder(const std::string& folder) {
+    pbtest::TestServer::Options options;
+    options.root = folder;
+    return options;
+}
+
 // --- The manager running in a stepped engine ---
 
 class AssetsFixture : public ::testing::Test {
@@ -165,6 +172,7 @@ protected:
         engine::Paths::Reset();
     }
 
+public:
     // A file of the package.
     void Put(const std::string& name, const std::string& bytes) { temp.Write("book/" + name, bytes); }
     void PutRecord(const Value& record, bool lzf = false) { Put(lzf ? "out.datalzf" : "out.data", lzf ? BorLzf(record) : Bor(record)); }

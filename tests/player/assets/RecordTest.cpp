@@ -114,7 +114,7 @@ TEST_F(OpeningAPackage, FolderSpellingsAllReachTheSameFiles) {
 
 TEST_F(OpeningAPackage, OverHttpThePlainRecordIsTriedAfterTheCompressedOneFails) {
     PutRecord(Book("served"));
-    pbtest::TestServer server({package});
+    pbtest::TestServer server(ServeFolder(package));
     ASSERT_TRUE(server.Start());
     std::vector<float> progress;
     assets->hooks.loadingProgress = [&](float p) { progress.push_back(p); };
