@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/picture-book/AppOptions.h"
+#include "apps/picture-book/DemoCanvas.h"
 #include "apps/picture-book/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     // Until the player exists there is no book to open: the engine demo stands in for it.
     if (!options.book.empty()) engine::Log::Warning("picture-book: books cannot be opened yet; showing the engine demo");
     app::DemoScene::Build();
+    app::DemoCanvas::Build(options.headless);
 
     const int frames = options.frames.value_or(options.headless ? 120 : 0);
     if (options.headless) {
