@@ -23,14 +23,11 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
         auto* rect = dynamic_cast<RectTransform*>(t.GetChild(i));
         if (!rect || !rect->entity() || !rect->entity()->activeInHierarchy()) continue;
         bool ignored = false;
-        std::vector<ILayoutIgnorer*> ignorers;
-        rect->entity()->GetBehaviours(ignorers);
-        for (ILayoutIgnorer* ig : ignorers) {
-            auto* b = dynamic_cast<Behaviour*>(ig);
-            if ((!b || b->isActiveAndEnabled()) && ig->ignoreLayout()) {
-                ignored = true;
-                break;
-            }
+        const Entity* e = rect->entity();
+        for (int k = 0; k < e->behaviourCount() && !ignored; ++k) {
+            Behaviour* b = e->GetBehaviourAt(k);
+            auto* ig = b && b->isActiveAndEnabled() ? dynamic_cast<ILayoutIgnorer*>(b) : nullptr;
+            ignored = ig && ig->ignoreLayout();
         }
         if (!ignored) out.push_back(rect);
     }

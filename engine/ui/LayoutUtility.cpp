@@ -10,13 +10,15 @@ namespace engine {
 
 float LayoutUtility::GetLayoutProperty(const RectTransform* rect, Property property, float defaultValue) {
     if (!rect || !rect->entity()) return 0;
-    std::vector<ILayoutElement*> elements;
-    rect->entity()->GetBehaviours(elements);
+    const Entity* entity = rect->entity();
     float best = defaultValue;
     int bestPriority = -(1 << 30);
-    for (ILayoutElement* e : elements) {
-        auto* b = dynamic_cast<Behaviour*>(e);
-        if (b && !b->isActiveAndEnabled()) continue;
+    // Walked in place: layout asks this for every child on every pass.
+    for (int i = 0; i < entity->behaviourCount(); ++i) {
+        Behaviour* b = entity->GetBehaviourAt(i);
+        if (!b || !b->isActiveAndEnabled()) continue;
+        auto* e = dynamic_cast<ILayoutElement*>(b);
+        if (!e) continue;
         const int priority = e->layoutPriority();
         if (priority < bestPriority) continue;
         const float value = property(*e);
@@ -48,6 +50,43 @@ float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
     return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
                      : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
+    min = preferred = flexible = 0;
+    if (!rect || !rect->entity()) return;
+    const Entity* entity = rect->entity();
+    // One winner per property, as GetLayoutProperty picks it.
+    struct Pick {
+        float value = 0;
+        int priority = -(1 << 30);
+        void Offer(float v, int p) {
+            if (p < priority || v < 0) return;
+            if (p > priority) {
+                value = v;
+                priority = p;
+            } else if (v > value) {
+                value = v;
+            }
+        }
+    } pMin, pPreferred, pFlexible;
+    for (int i = 0; i < entity->behaviourCount(); ++i) {
+        Behaviour* b = entity->GetBehaviourAt(i);
+        if (!b || !b->isActiveAndEnabled()) continue;
+        auto* e = dynamic_cast<ILayoutElement*>(b);
+        if (!e) continue;
+        const int p = e->layoutPriority();
+        pMin.Offer(axis == 0 ? e->minWidth() : e->minHeight(), p);
+        pPreferred.Offer(axis == 0 ? e->preferredWidth() : e->preferredHeight(), p);
+        pFlexible.Offer(axis == 0 ? e->flexibleWidth() : e->flexibleHeight(), p);
+    }
+    min = pMin.value;
+    preferred = std::max(pMin.value, pPreferred.value);
+    flexible = pFlexible.value;
 }
 
 }  // namespace engine

@@ -20,6 +20,9 @@ public:
     static float GetFlexibleWidth(const RectTransform* rect) { return GetFlexibleSize(rect, 0); }
     static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
 
+    // The three sizes of one axis in one walk over the behaviours.
+    static void GetSizes(const RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
+
     using Property = float (*)(const ILayoutElement&);
     static float GetLayoutProperty(const RectTransform* rect, Property property, float defaultValue);
 };

@@ -37,7 +37,14 @@ RectTransform* UIBehaviour::rectTransform() const {
 
 RectTransform::RectTransform() { lastRect_ = rect(); }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = parent();
+    if (p != parentSeen_) {
+        parentSeen_ = p;
+        parentRect_ = dynamic_cast<RectTransform*>(p);
+    }
+    return parentRect_;
+}
 
 Vector2 RectTransform::parentSize() const {
     const RectTransform* p = parentRect();

@@ -85,6 +85,8 @@ private:
 
     Vector3 lastLocal_{0, 0, 0};
     Transform* lastParent_ = nullptr;
+    mutable const Transform* parentSeen_ = nullptr;  // parentRect() cache, by the parent it was for
+    mutable RectTransform* parentRect_ = nullptr;
     Rect lastRect_{};
     bool applying_ = false;
     bool placed_ = false;
