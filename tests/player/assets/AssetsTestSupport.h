@@ -150,6 +150,16 @@ inline pbtest::TestServer::Options ServeFolder(const std::string& folder) {
     return options;
 }
 
+// Records what a typed subscription received, in order.
+template <class T>
+struct Received {
+    std::vector<std::shared_ptr<T>> calls;
+    std::function<void(const std::shared_ptr<T>&)> Fn() {
+        return [this](const std::shared_ptr<T>& v) { calls.push_back(v); };
+    }
+    std::shared_ptr<T> last() const { return calls.empty() ? nullptr : calls.back(); }
+};
+
 // --- The manager running in a stepped engine ---
 
 class AssetsFixture : public ::testing::Test {
@@ -214,6 +224,15 @@ public:
         return RunUntil([&] { return done; });
     }
 
+    // A recorder that lives as long as the fixture: the manager calls subscribers until it is
+    // torn down.
+    template <class T>
+    Received<T>& Track() {
+        auto r = std::make_shared<Received<T>>();
+        tracked.push_back(r);
+        return *r;
+    }
+
     int32_t Count(const std::string& key) {
         auto found = assets->resources.find(key);
         return found == assets->resources.end() ? -1 : found->second->referenceCount;
@@ -225,16 +244,7 @@ public:
     AssetsManager* assets = nullptr;
     std::vector<std::unique_ptr<engine::Object>> subscribers;
     std::unordered_map<const engine::Object*, int32_t> scopes;
-};
-
-// Records what a typed subscription received, in order.
-template <class T>
-struct Received {
-    std::vector<std::shared_ptr<T>> calls;
-    std::function<void(const std::shared_ptr<T>&)> Fn() {
-        return [this](const std::shared_ptr<T>& v) { calls.push_back(v); };
-    }
-    std::shared_ptr<T> last() const { return calls.empty() ? nullptr : calls.back(); }
+    std::vector<std::shared_ptr<void>> tracked;
 };
 
 }  // namespace assets_test

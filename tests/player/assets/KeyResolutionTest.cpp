@@ -111,7 +111,7 @@ TEST_F(KeyResolution, HostileKeysAreRefusedWithOneLogLineEach) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(assets->GetResource(key));
         EXPECT_FALSE(assets->HasResource(key));
-        Received<engine::Object> got;
+        auto& got = Track<engine::Object>();
         EXPECT_FALSE(assets->RegisterInScope<engine::Object>(1, 1, key, got.Fn()));
         EXPECT_TRUE(got.calls.empty());
         EXPECT_EQ(log.Count("Asset key refused: " + key), 1);
