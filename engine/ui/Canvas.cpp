@@ -135,6 +135,7 @@ void Canvas::Unregister() {
 }
 
 void Canvas::OnEnable() {
+    CanvasUpdateRegistry::EnsureHooked();
     Enabled().push_back(this);
     Register();
     if (isRootCanvas()) PlaceForScreen();

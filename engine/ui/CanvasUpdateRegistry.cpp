@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -81,6 +82,8 @@ bool CanvasUpdateRegistry::HasPendingWork() {
 void CanvasUpdateRegistry::PerformUpdate() {
     Queues& q = Q();
     if (q.rebuildingLayout || q.rebuildingGraphics) return;
+    // Screen size, scaler and camera changes reach the canvases before anything is laid out.
+    Canvas::UpdateScreenCanvases();
     // Children added, removed, reordered or switched on and off since the last update.
     LayoutGroup::PollChildChanges();
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// The per-frame canvas update: queued layout rebuilds run first (outermost rectangles first), then
+// The per-frame canvas update: screen canvases are placed for the screen, then queued layout
+// rebuilds run (outermost rectangles first), then
 // queued graphic rebuilds. It runs after the frame's LateUpdate, and again before canvases are
 // drawn when something was queued in between. Main thread only.
 class CanvasUpdateRegistry {
@@ -25,8 +26,7 @@ public:
     static void PerformUpdate();
     // Drops every queued element (engine reset).
     static void Clear();
-
-private:
+    // Subscribes the update to the frame loop (done on first use).
     static void EnsureHooked();
 };
 
