@@ -14,6 +14,7 @@ namespace {
 struct Queues {
     std::vector<ICanvasElement*> layout;
     std::vector<ICanvasElement*> graphic;
+    std::vector<ICanvasElement*> graphicAgain;  // marked while the graphic pass ran
     bool rebuildingLayout = false;
     bool rebuildingGraphics = false;
     bool hooked = false;
@@ -56,7 +57,14 @@ bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement*
 bool CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(ICanvasElement* element) {
     EnsureHooked();
     Queues& q = Q();
-    if (!element || q.rebuildingGraphics || Contains(q.graphic, element)) return false;
+    if (!element) return false;
+    if (q.rebuildingGraphics) {
+        // A rebuild that dirties others (a font texture that grew) gets another pass this update.
+        if (Contains(q.graphicAgain, element)) return false;
+        q.graphicAgain.push_back(element);
+        return true;
+    }
+    if (Contains(q.graphic, element)) return false;
     q.graphic.push_back(element);
     return true;
 }
@@ -67,6 +75,8 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* ele
     for (auto& e : q.layout)
         if (e == element) e = nullptr;
     for (auto& e : q.graphic)
+        if (e == element) e = nullptr;
+    for (auto& e : q.graphicAgain)
         if (e == element) e = nullptr;
 }
 
@@ -111,19 +121,21 @@ void CanvasUpdateRegistry::PerformUpdate() {
     q.rebuildingLayout = false;
 
     q.rebuildingGraphics = true;
-    std::vector<ICanvasElement*> graphic;
-    graphic.swap(q.graphic);
-    q.graphic = std::move(graphic);
-    for (int phase = static_cast<int>(CanvasUpdate::PreRender); phase <= static_cast<int>(CanvasUpdate::LatePreRender);
-         ++phase) {
-        for (size_t i = 0; i < q.graphic.size(); ++i) {
-            ICanvasElement* e = q.graphic[i];
-            if (e && !e->IsDestroyed()) e->Rebuild(static_cast<CanvasUpdate>(phase));
+    // A few passes at most: texts that keep rebuilding a full glyph texture must not spin here.
+    for (int pass = 0; pass < 3 && !q.graphic.empty(); ++pass) {
+        for (int phase = static_cast<int>(CanvasUpdate::PreRender);
+             phase <= static_cast<int>(CanvasUpdate::LatePreRender); ++phase) {
+            for (size_t i = 0; i < q.graphic.size(); ++i) {
+                ICanvasElement* e = q.graphic[i];
+                if (e && !e->IsDestroyed()) e->Rebuild(static_cast<CanvasUpdate>(phase));
+            }
         }
+        for (size_t i = 0; i < q.graphic.size(); ++i)
+            if (q.graphic[i]) q.graphic[i]->GraphicUpdateComplete();
+        q.graphic.clear();
+        q.graphic.swap(q.graphicAgain);
+        q.graphic.erase(std::remove(q.graphic.begin(), q.graphic.end(), nullptr), q.graphic.end());
     }
-    for (size_t i = 0; i < q.graphic.size(); ++i)
-        if (q.graphic[i]) q.graphic[i]->GraphicUpdateComplete();
-    q.graphic.clear();
     q.rebuildingGraphics = false;
 }
 
@@ -131,6 +143,7 @@ void CanvasUpdateRegistry::Clear() {
     Queues& q = Q();
     q.layout.clear();
     q.graphic.clear();
+    q.graphicAgain.clear();
 }
 
 }  // namespace engine
