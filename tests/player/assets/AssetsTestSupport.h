@@ -167,7 +167,6 @@ protected:
     void SetUp() override {
         engine::Engine::Instance().Reset();
         engine::Paths::SetTemporaryCachePath(temp / "cache");
-        package = temp / "book";
         std::filesystem::create_directories(package);
         entity = engine::Entity::Create("player");
         assets = entity->AddBehaviour<AssetsManager>();
@@ -178,6 +177,9 @@ protected:
     }
 
     void TearDown() override {
+        // Test bodies subscribe with callbacks that capture their locals, which are gone by now:
+        // the teardown's releases must not reach them.
+        for (auto& [key, r] : assets->resources) r->callbacks.clear();
         engine::Engine::Instance().Reset();
         engine::Paths::Reset();
     }
@@ -239,7 +241,7 @@ public:
     }
 
     pbtest::TempFolder temp{"pb-assets"};
-    std::string package;
+    std::string package = temp / "book";
     engine::Entity* entity = nullptr;
     AssetsManager* assets = nullptr;
     std::vector<std::unique_ptr<engine::Object>> subscribers;

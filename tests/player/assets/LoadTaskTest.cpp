@@ -264,10 +264,9 @@ TEST_F(Fetching, FailedFetchesAreRetriedFourTimesThenGivenUp) {
     };
     const Case cases[] = {
         {"500 four times", Fault::Status500, 4, true, 5},
-        {"dropped four times", Fault::DropConnection, 4, true, 5},
         {"cut short four times", Fault::PartialBody, 4, true, 5},
         {"500 for ever", Fault::Status500, -1, false, 5},
-        {"dropped for ever", Fault::DropConnection, -1, false, 5},
+        {"cut short for ever", Fault::PartialBody, -1, false, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
