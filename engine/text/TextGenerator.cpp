@@ -9,6 +9,9 @@ namespace engine {
 namespace {
 
 constexpr int kDefaultFontSize = 16;
+// Glyphs are rasterised at most this large: a size from data (a rich-text tag) cannot ask for
+// bitmaps of hundreds of megabytes.
+constexpr int kMaxPixelSize = 1024;
 constexpr float kFitTolerance = 0.01f;
 
 bool IsSpace(uint32_t c) {
@@ -83,7 +86,9 @@ constexpr uint32_t kNewline = std::numeric_limits<uint32_t>::max();
 int TextGenerator::PixelSize(const TextGenerationSettings& settings, int size) const {
     if (size <= 0) size = kDefaultFontSize;
     const float sf = settings.scaleFactor > 0 ? settings.scaleFactor : 1.0f;
-    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * sf)));
+    const float pixels = static_cast<float>(size) * sf;
+    if (!(pixels < static_cast<float>(kMaxPixelSize))) return kMaxPixelSize;  // NaN too
+    return std::max(1, static_cast<int>(std::lround(pixels)));
 }
 
 void TextGenerator::Prepare(std::string_view text, const TextGenerationSettings& settings) {

@@ -392,3 +392,18 @@ TEST(TextGenerator, WithoutAFontNothingIsGenerated) {
     EXPECT_EQ(gen.vertexCount(), 0);
     EXPECT_EQ(gen.lineCount(), 0);
 }
+
+TEST(TextGeneratorLimits, HugeSizesFromMarkupAreCapped) {
+    auto s = Settings(20, 400, 200);
+    s.richText = true;
+    TextGenerator gen;
+    ASSERT_TRUE(gen.Populate("a<size=9999>B</size>", s));
+    // Drawn, at the largest size glyphs are made at (too wide for the line: on a line of its own).
+    EXPECT_EQ(gen.vertexCount(), 8);
+    ASSERT_EQ(gen.lineCount(), 2);
+    EXPECT_NEAR(gen.lines()[1].height, Font::Default()->GetMetrics(1024).lineHeight, 1e-3);
+    s.richText = false;
+    s.fontSize = 100000;
+    ASSERT_TRUE(gen.Populate("x", s));
+    EXPECT_EQ(gen.vertexCount(), 4);
+}
