@@ -324,19 +324,24 @@ Texture2D* Font::texture() {
         uploadedVersion_ = ~atlas_.version();
     }
     if (uploadedVersion_ == atlas_.version()) return texture_.get();
+    int begin = atlas_.dirtyRowBegin();
+    int end = atlas_.dirtyRowEnd();
     if (texture_->width() != atlas_.width() || texture_->height() != atlas_.height()) {
         texture_->Reinitialize(atlas_.width(), atlas_.height(), TextureFormat::RGBA32, false);
+        begin = 0;
+        end = atlas_.height();
     }
+    // Only the rows glyphs were written to since the last call.
+    const int width = atlas_.width();
     const std::vector<uint8_t>& alpha = atlas_.pixels();
-    rgbaScratch_.resize(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        rgbaScratch_[i * 4 + 0] = 255;
-        rgbaScratch_[i * 4 + 1] = 255;
-        rgbaScratch_[i * 4 + 2] = 255;
-        rgbaScratch_[i * 4 + 3] = alpha[i];
+    if (end > begin) {
+        rgbaScratch_.resize(static_cast<size_t>(width) * static_cast<size_t>(end - begin));
+        const size_t offset = static_cast<size_t>(begin) * static_cast<size_t>(width);
+        for (size_t i = 0; i < rgbaScratch_.size(); ++i) rgbaScratch_[i] = Color32(255, 255, 255, alpha[offset + i]);
+        texture_->SetPixels32(0, begin, width, end - begin, rgbaScratch_);
     }
-    texture_->LoadRawTextureData(rgbaScratch_);
     texture_->Apply(false);
+    atlas_.ClearDirty();
     uploadedVersion_ = atlas_.version();
     return texture_.get();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/math/Color32.h"
 #include "engine/text/GlyphAtlas.h"
 
 namespace engine {
@@ -132,7 +133,7 @@ private:
     uint64_t uploadedVersion_ = 0;
     std::unique_ptr<Texture2D> texture_;
     std::unique_ptr<Material> material_;
-    std::vector<uint8_t> rgbaScratch_;
+    std::vector<Color32> rgbaScratch_;
     int requestDepth_ = 0;
     bool rebuiltPending_ = false;
 };

@@ -18,6 +18,8 @@ void GlyphAtlas::Reset(int width, int height) {
     skyline_.push_back({0, width_, 0});
     ++version_;
     ++generation_;
+    dirtyBegin_ = 0;
+    dirtyEnd_ = height_;
 }
 
 // Lowest row at which a width-wide rectangle starting at span `index` rests, or -1 when it would
@@ -97,6 +99,13 @@ void GlyphAtlas::Write(const Region& region, const uint8_t* bitmap, int pitch) {
         std::memcpy(&pixels_[static_cast<size_t>(atlasRow) * static_cast<size_t>(width_) +
                              static_cast<size_t>(region.x)],
                     src, static_cast<size_t>(region.width));
+    }
+    if (dirtyBegin_ == dirtyEnd_) {
+        dirtyBegin_ = region.y;
+        dirtyEnd_ = region.y + region.height;
+    } else {
+        dirtyBegin_ = std::min(dirtyBegin_, region.y);
+        dirtyEnd_ = std::max(dirtyEnd_, region.y + region.height);
     }
     ++version_;
 }

@@ -38,6 +38,11 @@ public:
     // Counts resets (every region moved or vanished).
     uint64_t generation() const { return generation_; }
 
+    // Rows written since the last ClearDirty ([dirtyRowBegin, dirtyRowEnd); empty when equal).
+    int dirtyRowBegin() const { return dirtyBegin_; }
+    int dirtyRowEnd() const { return dirtyEnd_; }
+    void ClearDirty() { dirtyBegin_ = dirtyEnd_ = 0; }
+
 private:
     struct Span {
         int x;
@@ -53,6 +58,8 @@ private:
     std::vector<Span> skyline_;
     uint64_t version_ = 0;
     uint64_t generation_ = 0;
+    int dirtyBegin_ = 0;
+    int dirtyEnd_ = 0;
 };
 
 }  // namespace engine
