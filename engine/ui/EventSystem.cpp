@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/BaseRaycaster.h"
@@ -81,8 +82,16 @@ bool EventSystem::RaycastComparer(const RaycastResult& lhs, const RaycastResult&
 
 void EventSystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& results) {
     results.clear();
-    // Copied: a raycaster may switch others on or off.
-    const std::vector<BaseRaycaster*> raycasters = BaseRaycaster::all();
+    // Copied: a raycaster may switch others on or off. Asked nearest camera first (the highest
+    // depth; overlays, which have no camera, before any), so a raycaster sees what those in front
+    // of it found.
+    std::vector<BaseRaycaster*> raycasters = BaseRaycaster::all();
+    auto depthOf = [](const BaseRaycaster* r) {
+        const Camera* c = r->eventCamera();
+        return c ? c->depth : std::numeric_limits<float>::infinity();
+    };
+    std::stable_sort(raycasters.begin(), raycasters.end(),
+                     [&](const BaseRaycaster* a, const BaseRaycaster* b) { return depthOf(a) > depthOf(b); });
     for (BaseRaycaster* r : raycasters) {
         if (!r->IsActive()) continue;
         r->Raycast(eventData, results);

@@ -13,6 +13,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UIImage.h"
 
 using namespace engine;
@@ -328,4 +329,62 @@ TEST(RaycastComparer, OrdersByCameraDepthThenSortingThenDistance) {
     a.index = 0;
     b.index = 1;
     EXPECT_TRUE(EventSystem::RaycastComparer(a, b));
+}
+
+namespace {
+
+// A scene raycaster standing in for physics: reports one fixed entity, seen through its camera.
+struct FakeSceneRaycaster : BaseRaycaster {
+    Camera* camera = nullptr;
+    Entity* target = nullptr;
+    std::vector<std::string>* asked = nullptr;
+    std::string name;
+    size_t seenBefore = 0;
+    void Raycast(PointerEventData& e, std::vector<RaycastResult>& out) override {
+        if (asked) asked->push_back(name);
+        seenBefore = out.size();
+        RaycastResult r;
+        r.entity = Handle<Entity>(target);
+        r.module = Handle<BaseRaycaster>(this);
+        r.distance = 5;
+        r.index = static_cast<int>(out.size());
+        r.screenPosition = e.position;
+        out.push_back(r);
+    }
+    Camera* eventCamera() const override { return camera; }
+};
+
+}  // namespace
+
+TEST_F(PointerEventTest, RaycastersAreAskedAndRankedByCameraDepth) {
+    std::vector<std::string> asked;
+    auto make = [&](const std::string& name, float depth) {
+        Entity* camEntity = Entity::Create(name + "-camera");
+        auto* cam = camEntity->AddBehaviour<Camera>();
+        cam->depth = depth;
+        Entity* target = Entity::Create(name + "-target");
+        target->AddBehaviour<Recorder>(name);
+        auto* r = camEntity->AddBehaviour<FakeSceneRaycaster>();
+        r->camera = cam;
+        r->target = target;
+        r->asked = &asked;
+        r->name = name;
+        return r;
+    };
+    auto* page = make("page", 1);
+    auto* hud = make("hud", 5);
+    auto* popup = make("popup", 7);
+    Gesture(0, {{1000, 600}});  // no UI graphic there
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 3),
+              (std::vector<std::string>{"popup", "hud", "page"}));
+    EXPECT_EQ(popup->seenBefore, 0u);
+    EXPECT_EQ(hud->seenBefore, 1u);
+    EXPECT_EQ(page->seenBefore, 2u);
+    // The highest camera depth wins the press.
+    EXPECT_EQ(Presses().front(), "popup:down0");
+    // A screen overlay graphic beats every camera.
+    Box("overlay", nullptr, 1000, 600, 50, 50)->AddBehaviour<Recorder>("overlay");
+    log.clear();
+    Gesture(0, {{1000, 600}});
+    EXPECT_EQ(Presses().front(), "overlay:down0");
 }
