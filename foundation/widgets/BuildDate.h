@@ -21,6 +21,8 @@ public:
     void SetSuffix(const std::string& value);
 
     void Start() override;
+    // True from the start until the version text arrived or failed.
+    bool fetching() const { return static_cast<bool>(request_); }
 
     std::string _text;
     std::string _suffix;

@@ -2,12 +2,14 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "WidgetTestSupport.h"
 #include "engine/io/Paths.h"
+#include "engine/net/WebRequest.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/EventInterfaces.h"
@@ -122,7 +124,14 @@ TEST_F(GraphicsWidgetsTest, BuildDateShowsTheVersionTextThenTheSuffix) {
         // The suffix alone until the file arrives.
         EXPECT_EQ(label->text(), " beta");
         label->SetText("was here beta");
-        Step(40);
+        Step();
+        // The fetch runs on the network driver; wait for it in real time, a frame at a time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (label->fetching() && std::chrono::steady_clock::now() < deadline) {
+            engine::WebRequest::WaitForActivity(10);
+            Step();
+        }
+        ASSERT_FALSE(label->fetching());
         EXPECT_EQ(label->text(), c.expected);
         EXPECT_EQ(BuildDate::VersionUrl(), "file://" + dir + "/version.txt");
     }
