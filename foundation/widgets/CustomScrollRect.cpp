@@ -95,9 +95,9 @@ void CustomScrollRect::SetScrollBarsVisible(bool visible) {
 void CustomScrollRect::StopMovement() { velocity_ = Vector2(0, 0); }
 
 void CustomScrollRect::OnEnable() {
-    parentScroll = nullptr;
+    parentScroll.reset();
     for (engine::Entity* e = entity()->parent(); e && !parentScroll; e = e->parent()) {
-        parentScroll = e->GetBehaviour<CustomScrollRect>();
+        parentScroll = engine::Handle<CustomScrollRect>(e->GetBehaviour<CustomScrollRect>());
     }
     engine::ScrollRect::OnEnable();
     if (m_HideScrollBars) {

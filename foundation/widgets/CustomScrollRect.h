@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/tween/Tween.h"
 
@@ -23,7 +24,8 @@ public:
     engine::Event<engine::Vector2> m_OnScrollTo;
 
     bool useParent = false;
-    CustomScrollRect* parentScroll = nullptr;
+    // Held weakly: an enclosing view destroyed first leaves this one working on its own.
+    engine::Handle<CustomScrollRect> parentScroll;
     bool m_VerticalEnabled = true;
     bool m_HorizontalEnabled = true;
     engine::Vector2 localPressPosition{0, 0};

@@ -206,7 +206,7 @@ TEST_F(CarouselTest, DragAcrossAHorizontalCarouselScrollsTheViewAroundIt) {
     scroll->SetContent(RT(content));
     scroll->SetVertical(false);
     Step();
-    ASSERT_EQ(scroll->parentScroll, outerScroll);
+    ASSERT_EQ(scroll->parentScroll.get(), outerScroll);
 
     // The carousel sits at screen y 360 + 150 - 50 - 100 = 360.
     Touch(0, TouchPhase::Began, {640, 360});
