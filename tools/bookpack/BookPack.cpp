@@ -7,6 +7,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "engine/platform/ZipArchive.h"
 #include "foundation/data/BOR.h"
 #include "foundation/data/LZF.h"
 #include "tools/bookpack/TypedJson.h"
@@ -19,7 +20,7 @@ const char* kUsage =
     "usage:\n"
     "  bookpack decode FILE\n"
     "  bookpack encode IN.json OUT [--lzf]\n"
-    "  bookpack build SRC_DIR OUT_DIR [--lzf]\n";
+    "  bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle]\n";
 
 bool ReadAll(const fs::path& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -100,6 +101,68 @@ bool Inside(const fs::path& inner, const fs::path& outer) {
     return oEnd == o.end();
 }
 
+// The record's "groups" as group name -> member file names, for the files the source holds.
+bool ReadGroups(const Hashtable& record, const std::set<std::string>& present,
+                std::vector<std::pair<std::string, std::vector<std::string>>>& groups, std::ostream& err) {
+    const Value* value = record.Get("groups");
+    if (!value || value->IsNull()) return true;
+    if (!value->IsTable()) {
+        err << "bookpack: \"groups\" must be an object of file lists\n";
+        return false;
+    }
+    for (const Hashtable::Entry& group : *value->AsTable()) {
+        const std::string name = group.key.ToText();
+        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) {
+            err << "bookpack: group name " << name << " cannot name a bundle file\n";
+            return false;
+        }
+        std::vector<std::string> members;
+        if (group.value.IsList()) {
+            for (const Value& m : *group.value.AsList()) {
+                if (!m.IsString()) continue;
+                if (!present.count(m.AsString())) {
+                    err << "bookpack: warning: group " << name << " lists " << m.AsString() << ", which is not in the source\n";
+                    continue;
+                }
+                members.push_back(m.AsString());
+            }
+        }
+        groups.emplace_back(name, std::move(members));
+    }
+    return true;
+}
+
+// Packs a group's files as group + ".bundle", members named "assets/files/" + file name.
+bool WriteBundle(const fs::path& source, const fs::path& target, const std::string& group,
+                 const std::vector<std::string>& members, std::ostream& err) {
+    std::error_code ec;
+    const fs::path staging = target / (".bundle-" + group + "-" + std::to_string(getpid()));
+    fs::remove_all(staging, ec);
+    std::vector<std::string> staged;
+    bool ok = true;
+    for (const std::string& member : members) {
+        const fs::path copy = staging / "assets" / "files" / member;
+        fs::create_directories(copy.parent_path(), ec);
+        if (!ec) fs::copy_file(source / member, copy, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            err << "bookpack: " << copy.string() << ": " << ec.message() << "\n";
+            ok = false;
+            break;
+        }
+        staged.push_back(copy.string());
+    }
+    if (ok) {
+        const engine::ZipArchive::Result zipped =
+            engine::ZipArchive::Create((target / (group + ".bundle")).string(), staged, staging.string());
+        if (!zipped.ok) {
+            err << "bookpack: " << zipped.error << "\n";
+            ok = false;
+        }
+    }
+    fs::remove_all(staging, ec);
+    return ok;
+}
+
 }  // namespace
 
 int BookPack::Decode(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -140,7 +203,7 @@ int BookPack::Encode(const std::string& in, const std::string& outFile, bool lzf
 }
 
 int BookPack::Build(const std::string& sourceDir, const std::string& outDir, bool lzf, std::ostream& out,
-                    std::ostream& err) {
+                    std::ostream& err, bool bundle) {
     const fs::path source(sourceDir);
     const fs::path target(outDir);
     const fs::path bookJson = source / "book.json";
@@ -184,15 +247,27 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
     Hashtable& table = *record.AsTable();
     std::set<std::string> present;
     for (const auto& a : assets) present.insert(a.generic_string());
+    // With --bundle, the files of each group go into its bundle instead of lying loose.
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    std::set<std::string> bundled;
+    if (bundle) {
+        if (!ReadGroups(table, present, groups, err)) return 1;
+        for (const auto& [group, members] : groups) bundled.insert(members.begin(), members.end());
+        std::erase_if(assets, [&](const fs::path& a) { return bundled.count(a.generic_string()) > 0; });
+    }
     if (const Value* files = table.Get("files"); files && files->IsList()) {
         for (const Value& f : *files->AsList()) {
-            if (f.IsString() && !present.count(f.AsString())) {
+            if (!f.IsString()) continue;
+            if (bundled.count(f.AsString())) {
+                err << "bookpack: warning: \"files\" lists " << f.AsString() << ", which goes into a bundle\n";
+            } else if (!present.count(f.AsString())) {
                 err << "bookpack: warning: \"files\" lists " << f.AsString() << ", which is not in " << sourceDir << "\n";
             }
         }
     } else if (!files) {
         auto list = std::make_shared<ArrayList>();
-        for (const auto& name : present) list->Add(name);
+        for (const auto& name : present)
+            if (!bundled.count(name)) list->Add(name);
         table.Set("files", Value(list));
     }
 
@@ -211,6 +286,8 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
             return 1;
         }
     }
+    for (const auto& [group, members] : groups)
+        if (!WriteBundle(source, target, group, members, err)) return 1;
     const fs::path recordPath = target / (lzf ? "out.datalzf" : "out.data");
     std::string error;
     if (!WriteAtomically(recordPath, bytes, error)) {
@@ -219,16 +296,21 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
     }
     // The player reads "out.datalzf" first: a stale one would hide the new record.
     fs::remove(target / (lzf ? "out.data" : "out.datalzf"), ec);
-    out << "wrote " << recordPath.string() << " (" << bytes.size() << " bytes) and " << assets.size() << " assets\n";
+    out << "wrote " << recordPath.string() << " (" << bytes.size() << " bytes) and " << assets.size() << " assets";
+    if (bundle) out << " and " << groups.size() << " bundles";
+    out << "\n";
     return 0;
 }
 
 int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> positional;
     bool lzf = false;
+    bool bundle = false;
     for (const auto& a : args) {
         if (a == "--lzf") {
             lzf = true;
+        } else if (a == "--bundle") {
+            bundle = true;
         } else if (a == "-h" || a == "--help") {
             out << kUsage;
             return 0;
@@ -236,9 +318,11 @@ int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::
             positional.push_back(a);
         }
     }
-    if (positional.size() == 2 && positional[0] == "decode" && !lzf) return Decode(positional[1], out, err);
-    if (positional.size() == 3 && positional[0] == "encode") return Encode(positional[1], positional[2], lzf, err);
-    if (positional.size() == 3 && positional[0] == "build") return Build(positional[1], positional[2], lzf, out, err);
+    if (positional.size() == 2 && positional[0] == "decode" && !lzf && !bundle) return Decode(positional[1], out, err);
+    if (positional.size() == 3 && positional[0] == "encode" && !bundle)
+        return Encode(positional[1], positional[2], lzf, err);
+    if (positional.size() == 3 && positional[0] == "build")
+        return Build(positional[1], positional[2], lzf, out, err, bundle);
     err << kUsage;
     return 2;
 }
