@@ -11,6 +11,8 @@
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/components/BaseComponent.h"
+#include "player/components/MeshComponent.h"
+#include "player/render/RenderOrderManager.h"
 
 namespace ViziVuzuza {
 
@@ -115,6 +117,7 @@ void BaseBehaviour::Reset() {
         if (component) component->Reset();
     for (BaseBehaviour* child : children)
         if (child) child->Reset();
+    if (meshComponent && RenderOrderManager::instance) RenderOrderManager::instance->UpdatePosition(meshComponent);
 
     for (const engine::Handle<BaseBehaviour>& copy : instantiatedChildren)
         if (BaseBehaviour* b = copy.get()) engine::Object::Destroy(b->entity());

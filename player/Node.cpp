@@ -4,6 +4,7 @@
 
 #include "foundation/data/HashtableExtensions.h"
 #include "player/Scene.h"
+#include "player/components/MeshComponent.h"
 
 namespace ViziVuzuza {
 
@@ -44,6 +45,7 @@ void Node::UpdateChildrenVisibility(Node* node, bool visibility, float opacity) 
     const float effectiveOpacity = opacity * node->opacity;
     node->visibleInHierarchy = effectiveVisible;
     node->opacityInHierarchy = effectiveOpacity;
+    if (node->meshComponent) node->meshComponent->UpdateVisibility(effectiveVisible, effectiveOpacity);
     for (BaseBehaviour* child : node->children)
         UpdateChildrenVisibility(dynamic_cast<Node*>(child), effectiveVisible, effectiveOpacity);
     for (const engine::Handle<BaseBehaviour>& copy : node->instantiatedChildren)

@@ -20,6 +20,8 @@
 #include "player/actions/ActionFactory.h"
 #include "player/actions/BaseAction.h"
 #include "player/minigames/BasePopup.h"
+#include "player/components/MeshComponent.h"
+#include "player/render/RenderOrderManager.h"
 #include "player/minigames/PopupFactory.h"
 
 namespace ViziVuzuza {
@@ -261,7 +263,16 @@ void Scene::Update() {
     }
 }
 
-void Scene::OnDisable() { defaultArTextureMaterials.clear(); }
+void Scene::OnEnable() {
+    if (type != Type::Popup || !RenderOrderManager::instance) return;
+    RenderOrderManager::instance->Register(this);
+    RenderOrderManager::instance->UpdatePosition(this);
+}
+
+void Scene::OnDisable() {
+    if (type == Type::Popup && RenderOrderManager::instance) RenderOrderManager::instance->UnRegister(this);
+    defaultArTextureMaterials.clear();
+}
 
 void Scene::OnDestroy() {
     for (auto& action : ownedActions_) action.reset();
@@ -280,6 +291,10 @@ void Scene::UpdateHierarchyOrder(Node* node, int& index, int parentIndex) {
     const int own = index++;
     node->hierarchyIndex = own;
     node->hieraryIndexParent = parentIndex;
+    if (node->meshComponent) {
+        node->meshComponent->hierarchyIndex = own;
+        node->meshComponent->hieraryIndexParent = parentIndex;
+    }
     for (BaseBehaviour* child : node->children)
         if (auto* childNode = dynamic_cast<Node*>(child)) UpdateHierarchyOrder(childNode, index, own);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "player/BaseBehaviour.h"
+#include "player/render/IRenderOrder.h"
 
 namespace engine {
 class Material;
@@ -36,7 +37,7 @@ class Node;
 //   IsPaused        Pause / Unpause of every action while a popup covers the scene
 //   StopPlaying     ResetAction of the actions, popup stopped, the scene's tweens stopped
 // While its entity is active, every action gets Update once a frame.
-class Scene : public BaseBehaviour {
+class Scene : public BaseBehaviour, public IRenderOrder {
 public:
     static constexpr const char* ClassName = "Scene";
     // Action levels a book may nest; a deeper action list is refused with a log line.
@@ -111,11 +112,11 @@ public:
     void SetPaused(bool value);
 
     // Render order face of the scene.
-    int VirtualRenderOrder() const { return type == Type::Popup ? 6000000 : 0; }
-    int32_t SortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int32_t value) { sortingOrder_ = value; }
-    int32_t RendererSortingOrder() const { return rendererSortingOrder; }
-    void SetRendererSortingOrder(int32_t value);
+    int32_t VirtualRenderOrder() const override { return type == Type::Popup ? 6000000 : 0; }
+    int32_t SortingOrder() const override { return sortingOrder_; }
+    void SetSortingOrder(int32_t value) override { sortingOrder_ = value; }
+    int32_t RendererSortingOrder() const override { return rendererSortingOrder; }
+    void SetRendererSortingOrder(int32_t value) override;
 
     // Numbers the nodes depth first, parent first, from 0.
     void UpdateHierarchyOrder();
@@ -137,6 +138,8 @@ public:
     Actions::BaseAction* Adopt(std::unique_ptr<Actions::BaseAction> action);
 
     void Update() override;
+    // A popup scene takes its place in the drawing order while it is shown.
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 

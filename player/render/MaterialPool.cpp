@@ -1,0 +1,114 @@
+#include "player/render/MaterialPool.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+#include "player/Node.h"
+#include "player/Scene.h"
+#include "player/assets/AssetsManager.h"
+
+namespace ViziVuzuza {
+
+void MaterialPool::Awake() {
+    if (!instance) instance = this;
+}
+
+void MaterialPool::OnDestroy() {
+    RemoveAll();
+    if (instance == this) instance = nullptr;
+}
+
+std::string MaterialPool::PoolKey(const engine::Shader& shader, const std::string& mainKey,
+                                  const std::string& secondaryKey) {
+    std::string key = std::to_string(shader.GetInstanceID()) + "." + mainKey;
+    if (!secondaryKey.empty()) key += "." + secondaryKey;
+    return key;
+}
+
+engine::Shader* MaterialPool::FindShader(const std::string& family) {
+    std::string name = kShaderPrefix + family;
+    engine::Shader* shader = engine::Shader::Find(name);
+    if (!shader) engine::Log::Error("Shader not found: " + name);
+    return shader;
+}
+
+engine::Material* MaterialPool::Share(engine::Shader* shader, const std::string& poolKey) {
+    auto found = materials.find(poolKey);
+    if (found != materials.end()) return found->second.get();
+    auto material = std::make_unique<engine::Material>(shader);
+    material->name = poolKey;
+    engine::Material* raw = material.get();
+    materials.emplace(poolKey, std::move(material));
+    return raw;
+}
+
+engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_view> shaderName,
+                                         const std::string& mainKey, const std::string& secondaryKey,
+                                         OnUpdate onUpdate) {
+    if (!node) return nullptr;
+    engine::Shader* shader = FindShader(std::string(shaderName.value_or("Default")));
+    if (!shader) return nullptr;
+    const std::string poolKey = PoolKey(*shader, mainKey, secondaryKey);
+    const std::string entry = std::to_string(node->id) + "|" + poolKey;
+    auto found = materials.find(poolKey);
+    if (found != materials.end() && registeredNodeMaterials.count(entry)) return found->second.get();
+    engine::Material* material = Share(shader, poolKey);
+    registeredNodeMaterials.insert(entry);
+    if (!assetsManager) return material;
+
+    engine::Handle<engine::Material> weak(material);
+    const bool mirrorToSecond = secondaryKey.empty() && shader->HasProperty(kSecondTexture);
+    assetsManager->Register<engine::Texture2D>(
+        node, mainKey, [weak, mirrorToSecond, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
+            engine::Material* m = weak.get();
+            if (!m) return;
+            m->SetMainTexture(texture.get());
+            if (mirrorToSecond) m->SetTexture(kSecondTexture, texture.get());
+            if (onUpdate) onUpdate(m);
+        });
+    if (!secondaryKey.empty()) {
+        assetsManager->Register<engine::Texture2D>(
+            node, secondaryKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
+                engine::Material* m = weak.get();
+                if (!m) return;
+                m->SetTexture(kSecondTexture, texture.get());
+                if (onUpdate) onUpdate(m);
+            });
+    }
+    return material;
+}
+
+engine::Material* MaterialPool::Register(Scene* scene, std::optional<std::string_view> shaderName,
+                                         const std::string& mainKey, OnUpdate onUpdate) {
+    if (!scene) return nullptr;
+    std::string family(shaderName.value_or("Default"));
+    if (family.empty()) family = "Default";
+    engine::Shader* shader = FindShader(family);
+    if (!shader) return nullptr;
+    const std::string poolKey = PoolKey(*shader, mainKey, std::string());
+    const std::string entry = std::to_string(scene->id) + "|" + poolKey;
+    auto found = materials.find(poolKey);
+    if (found != materials.end() && registeredNodeMaterials.count(entry)) return found->second.get();
+    engine::Material* material = Share(shader, poolKey);
+    registeredNodeMaterials.insert(entry);
+    if (!assetsManager) return material;
+
+    engine::Handle<engine::Material> weak(material);
+    assetsManager->Register<engine::Texture2D>(
+        scene, mainKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
+            engine::Material* m = weak.get();
+            if (!m) return;
+            m->SetMainTexture(texture.get());
+            if (onUpdate) onUpdate(m);
+        });
+    return material;
+}
+
+void MaterialPool::RemoveAll() {
+    materials.clear();
+    registeredNodeMaterials.clear();
+}
+
+}  // namespace ViziVuzuza
