@@ -106,6 +106,8 @@ void AssetsManager::LoadTask::Done(Entry& entry) {
 }
 
 void AssetsManager::LoadTask::StoreFetched(Resource& r) {
+    // The request goes right after: its body is taken rather than copied (book files run to
+    // tens of megabytes).
     std::vector<uint8_t> bytes = std::move(const_cast<std::vector<uint8_t>&>(r.www->data()));
     r.www.reset();
     if (r.type == Type::Bundle) {
