@@ -1,0 +1,80 @@
+// Renumbering the drawing order of a book after one drawable moved, with 5,000 drawables
+// registered (mesh components with their depth, layer and hierarchy keys).
+//   Renumber: RenderOrderManager::UpdatePosition of the moved one, then the late-pass sort that hands
+//             every drawable its number.
+//   PlainSort: the peer, std::sort of a copy of the same 5,000 keys, highest first.
+// Goal: the renumbering stays under 0.5 ms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "player/render/IRenderOrder.h"
+#include "player/render/RenderOrderManager.h"
+
+namespace {
+
+using ViziVuzuza::IRenderOrder;
+using ViziVuzuza::RenderOrderManager;
+
+constexpr int kDrawables = 5000;
+
+struct Drawable : IRenderOrder {
+    int32_t wish = 0, sorting = 0, number = 0;
+    int32_t VirtualRenderOrder() const override { return wish; }
+    int32_t SortingOrder() const override { return sorting; }
+    void SetSortingOrder(int32_t v) override { sorting = v; }
+    int32_t RendererSortingOrder() const override { return number; }
+    void SetRendererSortingOrder(int32_t v) override { number = v; }
+};
+
+// Keys as books make them: a few layers, depth within a layer, hierarchy index added on.
+std::vector<int32_t> Keys() {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> layer(0, 9), depth(0, 1000000), index(0, 4999);
+    std::vector<int32_t> keys;
+    for (int i = 0; i < kDrawables; ++i) keys.push_back(layer(rng) * 1000000 + depth(rng) % 1000000 + index(rng));
+    return keys;
+}
+
+void Renumber(benchmark::State& state) {
+    engine::Engine::Instance().Reset();
+    auto* manager = engine::Entity::Create("Player")->AddBehaviour<RenderOrderManager>();
+    std::vector<Drawable> drawables(kDrawables);
+    std::vector<int32_t> keys = Keys();
+    for (int i = 0; i < kDrawables; ++i) {
+        drawables[i].wish = drawables[i].sorting = keys[i];
+        manager->Register(&drawables[i]);
+    }
+    manager->Resort();
+    int moved = 0;
+    for (auto _ : state) {
+        Drawable& d = drawables[moved++ % kDrawables];
+        d.wish += 1000000;  // brought one layer forward
+        manager->UpdatePosition(&d);
+        manager->Resort();
+        benchmark::DoNotOptimize(d.number);
+    }
+    engine::Engine::Instance().Reset();
+}
+
+void PlainSort(benchmark::State& state) {
+    const std::vector<int32_t> keys = Keys();
+    std::vector<int32_t> work;
+    for (auto _ : state) {
+        work = keys;
+        std::sort(work.begin(), work.end(), std::greater<int32_t>());
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+
+BENCHMARK(Renumber)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainSort)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
