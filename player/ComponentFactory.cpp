@@ -5,6 +5,7 @@
 #include "engine/core/Entity.h"
 #include "player/BaseBehaviour.h"
 #include "player/components/BaseComponent.h"
+#include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
 
 namespace ViziVuzuza {
@@ -30,7 +31,8 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"velquin_prefab", nullptr, nullptr},   // VelquinPrefabComponent: meshComponent
     ComponentFactory::Kind{"frame_animation", nullptr, nullptr},  // FrameAnimationComponent: frameAnimationComponent, meshComponent
     ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
-    ComponentFactory::Kind{"camera", nullptr, nullptr},           // CameraComponent: cameraComponent
+    ComponentFactory::Kind{"camera", &Add<Components::CameraComponent>,
+                           [](BaseBehaviour& o, Components::BaseComponent* c) { o.cameraComponent = static_cast<Components::CameraComponent*>(c); }},
     ComponentFactory::Kind{"mesh", &Add<Components::MeshComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { o.meshComponent = static_cast<Components::MeshComponent*>(c); }},
     ComponentFactory::Kind{"video", nullptr, nullptr},            // VideoComponent: meshComponent

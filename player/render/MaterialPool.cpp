@@ -1,5 +1,6 @@
 #include "player/render/MaterialPool.h"
 
+#include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -13,6 +14,11 @@ namespace ViziVuzuza {
 
 void MaterialPool::Awake() {
     if (!instance) instance = this;
+}
+
+AssetsManager* MaterialPool::Assets() const {
+    if (assetsManager) return assetsManager;
+    return entity() ? entity()->GetBehaviour<AssetsManager>() : nullptr;
 }
 
 void MaterialPool::OnDestroy() {
@@ -56,11 +62,12 @@ engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_v
     if (found != materials.end() && registeredNodeMaterials.count(entry)) return found->second.get();
     engine::Material* material = Share(shader, poolKey);
     registeredNodeMaterials.insert(entry);
-    if (!assetsManager) return material;
+    AssetsManager* assets = Assets();
+    if (!assets) return material;
 
     engine::Handle<engine::Material> weak(material);
     const bool mirrorToSecond = secondaryKey.empty() && shader->HasProperty(kSecondTexture);
-    assetsManager->Register<engine::Texture2D>(
+    assets->Register<engine::Texture2D>(
         node, mainKey, [weak, mirrorToSecond, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
             engine::Material* m = weak.get();
             if (!m) return;
@@ -69,7 +76,7 @@ engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_v
             if (onUpdate) onUpdate(m);
         });
     if (!secondaryKey.empty()) {
-        assetsManager->Register<engine::Texture2D>(
+        assets->Register<engine::Texture2D>(
             node, secondaryKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
                 engine::Material* m = weak.get();
                 if (!m) return;
@@ -93,10 +100,11 @@ engine::Material* MaterialPool::Register(Scene* scene, std::optional<std::string
     if (found != materials.end() && registeredNodeMaterials.count(entry)) return found->second.get();
     engine::Material* material = Share(shader, poolKey);
     registeredNodeMaterials.insert(entry);
-    if (!assetsManager) return material;
+    AssetsManager* assets = Assets();
+    if (!assets) return material;
 
     engine::Handle<engine::Material> weak(material);
-    assetsManager->Register<engine::Texture2D>(
+    assets->Register<engine::Texture2D>(
         scene, mainKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
             engine::Material* m = weak.get();
             if (!m) return;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/math/Color32.h"
+#include "engine/math/Vector3.h"
+#include "engine/math/Vector4.h"
+#include "player/components/BaseComponent.h"
+
+namespace engine {
+class Camera;
+}
+namespace ViziVuzuza {
+class Scene;
+}
+
+namespace ViziVuzuza::Components {
+
+class PhysicsRaycaster2D;
+
+// A scene's own camera ("camera" in a node's components): its layer, depth, culling mask and
+// clearing follow the scene's type, its orthographic size the zoom, and for popup scenes it slides
+// and fades the popup in and out and publishes the popup's clip rectangle to the shaders. Its
+// touch raycaster hangs on the camera's object.
+class CameraComponent : public BaseComponent {
+public:
+    enum class ScreenOrientation : int32_t { Portrait = 0, Landscape = 1 };
+
+    static constexpr float DEFAULT_ZOOM = 14.5f;
+    static constexpr float POPUP_ZOOM = 17.5f;
+    static constexpr float HUD_POPUP_ZOOM = 15.8f;
+    static constexpr float kPopupSlide = -40.0f;
+    static constexpr float kHudPopupSlide = -36.3f;
+    static constexpr float kPopupTime = 0.5f;
+    static constexpr const char* kZoomTag = "zoom-animate";
+
+    // Camera set-up of one kind of scene.
+    struct Setup {
+        int layer;
+        float depth;
+        uint32_t cullingMask;
+        bool clears;  // solid background; otherwise draws over what is there
+    };
+    static Setup SetupFor(int sceneType);
+
+    engine::Camera* renderCamera = nullptr;
+    ScreenOrientation screenOrientation = ScreenOrientation::Portrait;
+    ScreenOrientation defaultScreenOrientation = ScreenOrientation::Portrait;
+    PhysicsRaycaster2D* raycaster = nullptr;
+    float zoom = -1.0f;
+    float initialZoom = 1.0f;
+    engine::Color32 backgroundColor{0, 0, 0, 255};
+    bool isTouchDown = false;
+    bool isOrthographic = true;
+    engine::Vector3 initialCameraPosition;
+    bool positionUpdateRequired = false;
+    // The popup's fade, 0 (clear) to 1, driven by the slide.
+    float fadeAlpha = 0.0f;
+
+    void Initialize(const TablePtr& data) override;
+    void Reset() override;
+
+    float Zoom() const { return zoom; }
+    void SetZoom(float value);
+    void UpdateZoom(bool animated);
+    void OpenPopup(std::function<void()> onComplete);
+    void HidePopup(std::function<void()> onComplete);
+    // For a perspective camera node of a book with a 3D flip book, which has no camera of its own.
+    void UpdatePosition();
+
+    // The popup's clip rectangle in normalised device coordinates (x min, y min, x max, y max) for a
+    // point of the view (0..1) and the screen's long-to-short side ratio.
+    static engine::Vector4 PopupClipRect(float viewportX, float viewportY, float ratio, bool fullscreen);
+
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateClipRect();
+    Scene* OwnScene() const;
+};
+
+}  // namespace ViziVuzuza::Components
