@@ -4,10 +4,17 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
+#include "foundation/data/ArrayList.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "foundation/tween/Tween.h"
+#include "player/BaseAddon.h"
+#include "player/Node.h"
 #include "player/Project.h"
 #include "player/Scene.h"
+#include "player/assets/AssetsManager.h"
+#include "player/components/BaseComponent.h"
 
 namespace ViziVuzuza {
 
@@ -26,11 +33,142 @@ void Player::Initialize() {
     currentScene = nullptr;
     currentPopup = nullptr;
     loaded = false;
+    if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
+    if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
+    assetsManager->player = this;
+    ConnectAssetsManager();
+}
+
+void Player::ConnectAssetsManager() {
+    AssetsManager::Hooks& hooks = assetsManager->hooks;
+    hooks.scopeOf = [](const engine::Object* subscriber) -> int32_t {
+        if (auto* component = dynamic_cast<const Components::BaseComponent*>(subscriber)) {
+            if (component->node) return component->node->scene ? component->node->scene->id : -1;
+            // A scene's own components sit on the scene's entity.
+            const Scene* owner = component->entity() ? component->entity()->GetBehaviour<Scene>() : nullptr;
+            return owner ? owner->id : -1;
+        }
+        if (dynamic_cast<const Scene*>(subscriber) || dynamic_cast<const Project*>(subscriber))
+            return static_cast<const BaseBehaviour*>(subscriber)->id;
+        if (auto* behaviour = dynamic_cast<const BaseBehaviour*>(subscriber))
+            return behaviour->scene ? behaviour->scene->id : -1;
+        return -1;
+    };
+    hooks.addonsOf = [this](int32_t sceneId) {
+        std::vector<std::string> names;
+        Scene* scene = project ? project->references.GetScene(sceneId) : nullptr;
+        if (!scene || !scene->data) return names;
+        if (ListPtr list = HashtableExtensions::GetList(*scene->data, "addons"))
+            for (const Value& name : *list)
+                if (const std::string* text = name.TryGet<std::string>()) names.push_back(*text);
+        return names;
+    };
+    hooks.destroyAddonBehaviours = [this] {
+        const std::vector<BaseAddon*> enabled = addons;
+        addons.clear();
+        for (BaseAddon* addon : enabled)
+            if (addon) engine::Object::Destroy(addon->entity());
+    };
+}
+
+void Player::Load(const std::string& id, const std::string& packagePath, Completion onComplete, Failure onFail,
+                  const TablePtr& hostState) {
+    if (project || busy) {
+        if (onFail) onFail(Error::FailedToLoad);
+        return;
+    }
+    projectId = id;
+    path = packagePath;
+    busy = true;
+    Initialize();
+    engine::Handle<Player> self(this);
+    assetsManager->Initialize(
+        packagePath,
+        [self, hostState, onComplete, onFail](const TablePtr& record) {
+            if (Player* p = self.get()) p->OnRecord(record, hostState, onComplete, onFail);
+        },
+        [self, onFail] {
+            Player* p = self.get();
+            if (!p) return;
+            engine::Log::Error("Cannot open the book at " + p->path);
+            p->busy = false;
+            if (onFail) onFail(Error::FailedToLoad);
+        });
+}
+
+void Player::OnRecord(TablePtr record, const TablePtr& hostState, Completion onComplete, Failure onFail) {
+    std::optional<Error> error = BuildProject(record, hostState);
+    if (error) {
+        // Whatever was built goes again; the player is closed after this.
+        busy = false;
+        Unload();
+        if (onFail) onFail(*error);
+        return;
+    }
+    engine::Handle<Player> self(this);
+    assetsManager->LoadScope(project->id, [self, hostState, onComplete] {
+        Player* p = self.get();
+        if (!p || !p->project) return;
+        std::optional<int32_t> hud;
+        if (p->project->hudScene) hud = p->project->hudScene->id;
+        p->assetsManager->LoadScene(hud, [self, hostState, onComplete] {
+            if (Player* q = self.get(); q && q->project) q->ShowFirstPage(hostState, onComplete);
+        });
+    });
+}
+
+void Player::ShowFirstPage(const TablePtr& hostState, Completion onComplete) {
+    if (Scene* hud = project->hudScene) {
+        hud->PreparePlaying();
+        hud->entity()->SetActive(true);
+        hud->StartPlaying();
+    }
+
+    TableError indexError;
+    int pageIndex = HashtableExtensions::GetInt(*state, "current-page-index", -1, indexError);
+    if (indexError) pageIndex = -1;
+    if (hostState) {
+        const std::string name = HashtableExtensions::GetString(*hostState, "current-page-name");
+        if (!name.empty()) pageIndex = FindPageIndex(name);
+    }
+    if (pageIndex >= 0 && activeScenes) {
+        for (Scene* s : project->scenes)
+            s->isEnabled = std::find(activeScenes->begin(), activeScenes->end(), s->id) != activeScenes->end();
+        project->UpdatePages();
+        if (project->pages.empty()) {
+            // A stored page set that names none of this book's scenes would leave nothing to open.
+            engine::Log::Warning("The stored page set names no scene of the book; every scene stays a page");
+            for (Scene* s : project->scenes) s->isEnabled = true;
+            project->UpdatePages();
+        }
+    }
+    // A stored index past the page list (a book that lost pages since) would open nothing and
+    // never complete the load: it counts as no stored page.
+    if (pageIndex >= static_cast<int>(project->pages.size())) {
+        engine::Log::Warning("Stored page " + std::to_string(pageIndex) + " is not in the book; opening its start");
+        pageIndex = -1;
+    }
+
+    loaded = true;
+    busy = false;
+    Scene* first = pageIndex >= 0                 ? project->pages[static_cast<size_t>(pageIndex)]
+                   : project->mainMenuScene       ? project->mainMenuScene
+                                                  : project->pages.front();
+    engine::Log::Info("Book \"" + HashtableExtensions::GetString(*data, "name") + "\" (" + projectId +
+                      ") opened at " + first->entity()->name);
+    SwitchToScene(first, std::move(onComplete), false);
 }
 
 std::optional<Player::Error> Player::OpenRecord(const TablePtr& record, const TablePtr& hostState) {
     if (project || !record) return Error::FailedToLoad;
     if (player != this) Initialize();
+    std::optional<Error> error = BuildProject(record, hostState);
+    if (error) Unload();
+    return error;
+}
+
+std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const TablePtr& hostState) {
+    if (project || !record) return Error::FailedToLoad;
 
     TableError versionError;
     const int32_t version = HashtableExtensions::GetInt(*record, "converter_version", 0, versionError);
@@ -56,12 +194,45 @@ std::optional<Player::Error> Player::OpenRecord(const TablePtr& record, const Ta
     activeScenes = HashtableExtensions::Get<IntArrayPtr>(*state, "pages", nullptr);
 
     project = CreateChild<Project>(record);
-    if (project->pages.empty()) {
-        Unload();
-        return Error::InvalidProject;
-    }
+    if (project->pages.empty()) return Error::InvalidProject;
+    for (Scene* scene : project->scenes) SubscribePageTextures(*scene);
     data = record;
     return std::nullopt;
+}
+
+void Player::SubscribePageTextures(Scene& scene) {
+    if (!assetsManager || !scene.data) return;
+    if (scene.type != Scene::Type::Contents && scene.type != Scene::Type::Scene3D && scene.type != Scene::Type::ReadPage)
+        return;
+    const Hashtable& record = *scene.data;
+    auto keyOf = [&](const char* name) -> std::string {
+        const Value* value = record.Get(name);
+        std::optional<std::string> key = value ? scene.GetLocale(*value) : std::nullopt;
+        return key.value_or(std::string());
+    };
+    engine::Handle<Scene> self(&scene);
+    auto page = [&](const char* name, void (Scene::*arrived)(engine::Texture2D*)) {
+        const std::string key = keyOf(name);
+        if (key.empty()) return;
+        assetsManager->Register<engine::Texture2D>(&scene, key, [self, arrived](const std::shared_ptr<engine::Texture2D>& t) {
+            if (Scene* s = self.get()) (s->*arrived)(t.get());
+        });
+        assetsManager->SetResourceTag(key, "page");
+    };
+    page("left_page", &Scene::OnLeftPageTexture);
+    page("right_page", &Scene::OnRightPageTexture);
+
+    const std::string text = keyOf("text");
+    if (text.empty()) return;
+    auto layer = [&](const std::string& key, void (Scene::*arrived)(engine::Texture*)) {
+        if (key.empty()) return;
+        assetsManager->Register<engine::Texture>(&scene, key, [self, arrived](const std::shared_ptr<engine::Texture>& t) {
+            if (Scene* s = self.get()) (s->*arrived)(t.get());
+        });
+    };
+    layer(text, &Scene::OnTextTexture);
+    layer(keyOf("karaoke"), &Scene::OnKaraokeTexture);
+    layer(keyOf("active"), &Scene::OnActiveTexture);
 }
 
 void Player::Unload(std::function<void()> onComplete) {
@@ -79,6 +250,7 @@ void Player::Unload(std::function<void()> onComplete) {
 
     engine::Entity* tree = project->entity();
     tree->SetActive(false);
+    if (assetsManager) assetsManager->UnloadAll();
     engine::Object::Destroy(tree);
     project = nullptr;
     currentPopup = nullptr;
@@ -123,6 +295,86 @@ void Player::SetCurrentScene(Scene* scene) {
     } else if (std::find(read->begin(), read->end(), scene->id) == read->end()) {
         read->push_back(scene->id);
     }
+}
+
+int Player::FindPageIndex(const std::string& name) const {
+    if (!project) return -1;
+    for (size_t i = 0; i < project->pages.size(); ++i) {
+        const Scene* page = project->pages[i];
+        if (page->data && HashtableExtensions::GetString(*page->data, "name") == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Player::SwitchToScene(Scene* scene, Completion onComplete, bool updatePages) {
+    if (!project || !scene || scene == currentScene || loading) return;
+    onStartSceneChange();
+    loading = true;
+    engine::Handle<Player> self(this);
+    SwitchScenes(
+        currentScene, scene,
+        [self, scene, updatePages] {
+            Player* p = self.get();
+            if (!p) return;
+            p->SetCurrentScene(scene);
+            if (updatePages && p->project) p->project->UpdatePages();
+        },
+        [self, onComplete] {
+            Player* p = self.get();
+            if (!p) return;
+            p->loading = false;
+            p->onDoneSceneChange();
+            if (onComplete) onComplete();
+        });
+}
+
+void Player::SwitchToPage(int pageIndex, Completion onComplete) {
+    if (!project || pageIndex < 0 || pageIndex >= static_cast<int>(project->pages.size())) return;
+    SwitchToScene(project->pages[static_cast<size_t>(pageIndex)], std::move(onComplete), false);
+}
+
+Scene* Player::SwitchToPage(const std::string& name, Completion onComplete) {
+    const int index = FindPageIndex(name);
+    if (index < 0) return nullptr;
+    Scene* page = project->pages[static_cast<size_t>(index)];
+    SwitchToScene(page, std::move(onComplete), false);
+    return page;
+}
+
+void Player::SwitchToMainMenu(Completion onComplete) {
+    if (!project) return;
+    if (project->mainMenuScene) SwitchToScene(project->mainMenuScene, std::move(onComplete), false);
+}
+
+void Player::SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end) {
+    if (from) from->StopPlaying();
+    // Page pictures stay through the switch proper and go once the new scene shows, so a page-turn
+    // effect can still draw the old page.
+    const AssetsManager::Filter notPage = [](const std::string&, const std::string& tag) { return tag != "page"; };
+    std::optional<int32_t> oldScope, newScope;
+    if (from) oldScope = from->id;
+    if (to) newScope = to->id;
+    engine::Handle<Player> self(this);
+    engine::Handle<Scene> oldScene(from), newScene(to);
+    assetsManager->SwitchScene(oldScope, newScope, [self, oldScene, newScene, middle, end] {
+        Player* p = self.get();
+        if (!p) return;
+        Scene* was = oldScene.get();
+        Scene* next = newScene.get();
+        if (was && was != next) was->entity()->SetActive(false);
+        if (next) {
+            next->PreparePlaying();
+            next->entity()->SetActive(true);
+            next->AwakeActions();
+        }
+        if (was && was != next) {
+            p->assetsManager->UnloadScene(was->id, {}, {},
+                                          [](const std::string&, const std::string& tag) { return tag == "page"; });
+        }
+        if (middle) middle();
+        if (next) next->StartPlaying();
+        if (end) end();
+    }, {}, notPage);
 }
 
 void Player::ShowPopup(Scene* popupScene) {

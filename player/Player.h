@@ -20,17 +20,23 @@ class Book;
 
 namespace ViziVuzuza {
 
+class AssetsManager;
 class BaseAddon;
 class Project;
 class Scene;
 
-// The controller of one open book: it owns the project tree, keeps the reader's state table and
-// is the one way to show scenes and popups. This is the part the book tree and the scene
-// lifecycle stand on; loading from a package, scene switching with transitions, the overlay and
-// the host hooks build on it.
+// The controller of one open book: it opens a book package, owns the project tree, keeps the
+// reader's state table and is the one way to show scenes and popups.
+//
+// Load: the package's record is read through the asset manager, the tree is built from it, the
+// book-wide and then the overlay scene's assets are loaded, the overlay starts and the first page
+// is shown. Scenes are switched without transition effects for now: the old scene stops, the new
+// scene's assets replace the old one's, and the new scene is prepared, made current and started.
 class Player : public BaseBehaviour {
 public:
     enum class Error : int32_t { FailedToLoad = 0, InvalidProject = 1, UnsupportedVersion = 2, localize = 3 };
+    using Completion = std::function<void()>;
+    using Failure = std::function<void(Error)>;
 
     static inline Player* instance = nullptr;
     static constexpr std::array<int32_t, 3> SUPPORTED_CONVERTER_VERSIONS{0, 1, 2};
@@ -46,6 +52,7 @@ public:
     // Addon behaviours currently enabled, in the order they came.
     std::vector<BaseAddon*> addons;
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
+    AssetsManager* assetsManager = nullptr;  // on the player's entity, made by Initialize when missing
     DateTime builtTime;
     TablePtr state;  // the state table shared with the host; none while closed
     bool readMyself = false;
@@ -67,6 +74,14 @@ public:
 
     // Prepares the player for a load.
     void Initialize() override;
+    // Opens the book package at path (a folder, or an http(s) address) and shows its first page:
+    // the page the host's state names by "current-page-name", else the stored
+    // "current-page-index", else the main menu, else page 0. onComplete once that page is shown;
+    // onFail at most once: FailedToLoad while a book is open or loading and when the package gives
+    // no record, UnsupportedVersion, InvalidProject for a book without pages. The host's state
+    // table is adopted when its "uuid" is the book's.
+    void Load(const std::string& id, const std::string& path, Completion onComplete = nullptr,
+              Failure onFail = nullptr, const TablePtr& hostState = nullptr);
     // The record steps of a load: converter version, book language, build time, state table and
     // the whole tree. The host's state table is adopted when its "uuid" is the book's. Returns the
     // failure, if any; a refused record leaves the player closed.
@@ -86,6 +101,18 @@ public:
     // Makes a scene current and records a page entry in the state table.
     void SetCurrentScene(Scene* scene);
 
+    // Navigation. Each call is ignored, without its completion, without a book, for no scene or
+    // the current one, and while a switch runs.
+    void SwitchToScene(Scene* scene, Completion onComplete = nullptr, bool updatePages = false);
+    // Ignored for an index outside the page list.
+    void SwitchToPage(int pageIndex, Completion onComplete = nullptr);
+    // The first page whose record "name" is name; none (and no switch) when there is none.
+    Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr);
+    // The main menu scene; a book without one leaves the switch to the host (nothing happens yet).
+    void SwitchToMainMenu(Completion onComplete = nullptr);
+    // The index in the page list of the first page whose record "name" is name, -1 for none.
+    int FindPageIndex(const std::string& name) const;
+
     // Popups. Without the animated transitions the popup opens and closes within the call; the
     // scene lifecycle runs in the same order either way.
     void ShowPopup(Scene* popupScene);
@@ -94,6 +121,19 @@ public:
 
     // The 3D book's template for a scene's own left or right page material; none without one.
     const engine::Material* PageTemplate(bool left) const;
+
+private:
+    // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.
+    std::optional<Error> BuildProject(const TablePtr& record, const TablePtr& hostState);
+    void OnRecord(TablePtr record, const TablePtr& hostState, Completion onComplete, Failure onFail);
+    void ShowFirstPage(const TablePtr& hostState, Completion onComplete);
+    // Tells the asset manager how the tree maps subscribers to scopes and which addons a scene names.
+    void ConnectAssetsManager();
+    // The page images, text and read-along layers a scene shows in the 3D book, in its own scope.
+    void SubscribePageTextures(Scene& scene);
+    // Leaves `from` for `to`: stops the old scene, swaps the scene assets, then middle, then prepares,
+    // shows and starts the new scene, then end. Transition effects come in between later.
+    void SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end);
 };
 
 }  // namespace ViziVuzuza

@@ -1,0 +1,331 @@
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/ThreadPool.h"
+#include "engine/image/Image.h"
+#include "engine/image/ImageCodec.h"
+#include "engine/io/Paths.h"
+#include "engine/net/WebRequest.h"
+#include "foundation/data/ArrayList.h"
+#include "foundation/data/BOR.h"
+#include "foundation/data/HashtableExtensions.h"
+#include "player/assets/AssetsManager.h"
+#include "tests/player/PlayerTestSupport.h"
+#include "tests/servers/TempFolder.h"
+#include "tests/servers/TestServer.h"
+#include "tools/bookpack/BookPack.h"
+
+namespace {
+
+using namespace PlayerTest;
+using ViziVuzuza::Player;
+using ViziVuzuza::Scene;
+
+// What one Load reported.
+struct Outcome {
+    bool completed = false;
+    bool loadedAtCompletion = false;
+    int completions = 0;
+    std::optional<Player::Error> error;
+    int failures = 0;
+    bool done() const { return completed || error; }
+};
+
+class PlayerLoad : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        engine::Paths::SetTemporaryCachePath(temp / "cache");
+    }
+    void TearDown() override {
+        Fixture::TearDown();
+        engine::Paths::Reset();
+    }
+
+    // A package folder holding only the record (and the files named), as "out.data".
+    std::string WriteBook(const std::string& name, const TablePtr& record,
+                          const std::vector<std::string>& pictures = {}) {
+        auto files = std::make_shared<ArrayList>();
+        for (const std::string& picture : pictures) {
+            engine::Image image(4, 2, engine::TextureFormat::RGBA32);
+            image.Fill({10, 200, 10, 255});
+            const std::vector<uint8_t> png = engine::ImageCodec::EncodePng(image);
+            temp.Write(name + "/" + picture + ".png", std::string(png.begin(), png.end()));
+            files->Add(picture + ".png");
+        }
+        record->Set("files", Value(files));
+        const std::vector<uint8_t> bytes = BOR::Encode(Value(record));
+        temp.Write(name + "/out.data", std::string(bytes.begin(), bytes.end()));
+        return temp / name;
+    }
+
+    // The sample book of the sources, packed the way the build packs it.
+    std::string BuildSample() {
+        std::ostringstream out, err;
+        const std::string package = temp / "garden-walk";
+        EXPECT_EQ(BookPack::Run({"build", std::string(PB_SOURCE_DIR) + "/samples/garden-walk", package, "--lzf"}, out, err),
+                  0)
+            << err.str();
+        return package;
+    }
+
+    // Starts a load and steps frames until it completed or failed.
+    Outcome LoadAndWait(const std::string& where, const TablePtr& hostState = nullptr) {
+        Outcome outcome;
+        player->Load(
+            "host-id", where,
+            [this, &outcome] {
+                outcome.completed = true;
+                outcome.loadedAtCompletion = player->Loaded() && !player->busy;
+                outcome.completions++;
+            },
+            [&outcome](Player::Error e) {
+                outcome.error = e;
+                outcome.failures++;
+            },
+            hostState);
+        for (int i = 0; i < 3000 && !outcome.done(); ++i) Frame();
+        // A few more frames: nothing may report twice.
+        for (int i = 0; i < 3; ++i) Frame();
+        return outcome;
+    }
+
+    void Frame() {
+        engine::Engine::Instance().Step(1.0f / 60.0f);
+        engine::ThreadPool::Shared().WaitIdle();
+        engine::WebRequest::WaitForActivity(2);
+    }
+
+    std::string CurrentName() const {
+        Scene* s = player->GetCurrentScene();
+        return s && s->data ? HashtableExtensions::GetString(*s->data, "name") : "(none)";
+    }
+
+    pbtest::TempFolder temp{"pb-player-load"};
+};
+
+// --- Opening a package ---
+
+TEST_F(PlayerLoad, TheSampleBookOpensFromAFolderAndOverHttpAtItsCover) {
+    const std::string package = BuildSample();
+    pbtest::TestServer server([&] {
+        pbtest::TestServer::Options options;
+        options.root = package;
+        return options;
+    }());
+    ASSERT_TRUE(server.Start());
+
+    for (const std::string& where : {package, server.Url("/")}) {
+        SCOPED_TRACE(where);
+        Outcome outcome = LoadAndWait(where);
+        ASSERT_TRUE(outcome.completed);
+        EXPECT_EQ(outcome.completions, 1);
+        EXPECT_TRUE(outcome.loadedAtCompletion) << "the host sees an open book in its completion";
+        EXPECT_FALSE(player->loading);
+        ASSERT_TRUE(player->project);
+        EXPECT_EQ(player->projectId, "host-id");
+        EXPECT_EQ(CurrentName(), "Cover") << "no stored page: the main menu";
+        EXPECT_TRUE(player->project->mainMenuScene->entity()->activeInHierarchy());
+        ASSERT_TRUE(player->project->hudScene);
+        EXPECT_TRUE(player->project->hudScene->entity()->activeInHierarchy()) << "the overlay runs beside the page";
+        EXPECT_FALSE(player->project->scenes[1]->entity()->activeInHierarchy()) << "other pages stay hidden";
+        EXPECT_EQ(HashtableExtensions::GetString(*player->state, "uuid"), "sample-garden-walk");
+        EXPECT_EQ(HashtableExtensions::GetInt(*player->state, "current-page-index", -1), 0)
+            << "the cover is the first of the pages";
+
+        bool closed = false;
+        player->Unload([&] { closed = true; });
+        Frame();
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(player->project);
+        EXPECT_TRUE(player->assetsManager->resources.empty()) << "every book asset went with the book";
+    }
+    EXPECT_EQ(server.CountRequests("/out.datalzf"), 1);
+}
+
+TEST_F(PlayerLoad, ConverterVersionsOtherThanZeroOneAndTwoAreRefused) {
+    struct Case {
+        const char* name;
+        std::optional<Value> version;  // none: the key is missing
+        bool opens;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, true}, {"0", Value(0), true},  {"1", Value(1), true},
+        {"2", Value(2), true},           {"3", Value(3), false}, {"-1", Value(-1), false},
+        {"text", Value("2"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TablePtr record = Book({SceneRec(10, "scene2d", {{"name", "One"}})});
+        if (c.version) record->Set("converter_version", *c.version);
+        engine::LogCapture capture;
+        Outcome outcome = LoadAndWait(WriteBook(std::string("v-") + c.name, record));
+        if (c.opens) {
+            EXPECT_TRUE(outcome.completed);
+            EXPECT_FALSE(outcome.error);
+        } else {
+            EXPECT_FALSE(outcome.completed);
+            EXPECT_EQ(outcome.error, Player::Error::UnsupportedVersion);
+            EXPECT_EQ(outcome.failures, 1);
+            EXPECT_TRUE(capture.Contains("Unsupported converter version"));
+            EXPECT_FALSE(player->project);
+            EXPECT_FALSE(player->busy) << "a refused book leaves the player ready for the next";
+        }
+        player->Unload();
+        Frame();
+    }
+}
+
+TEST_F(PlayerLoad, PackagesWithoutAReadableRecordOrWithoutPagesFail) {
+    temp.Write("corrupt/out.data", "\x07not a record");
+    temp.Write("corrupt-lzf/out.datalzf", "\xff\xff\xff garbage");
+    temp.Write("empty/readme.txt", "no record here");
+    const std::string noPages =
+        WriteBook("no-pages", Book({SceneRec(50, "hud", {{"name", "Overlay"}})}));
+    pbtest::TestServer nothing(pbtest::TestServer::Options{});  // answers 404 to everything
+    ASSERT_TRUE(nothing.Start());
+
+    struct Case {
+        std::string where;
+        Player::Error error;
+    };
+    const Case cases[] = {
+        {temp / "empty", Player::Error::FailedToLoad},
+        {temp / "does-not-exist", Player::Error::FailedToLoad},
+        {temp / "corrupt", Player::Error::FailedToLoad},
+        {temp / "corrupt-lzf", Player::Error::FailedToLoad},
+        {nothing.Url("/book"), Player::Error::FailedToLoad},
+        {noPages, Player::Error::InvalidProject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        engine::LogCapture quiet;
+        Outcome outcome = LoadAndWait(c.where);
+        EXPECT_FALSE(outcome.completed);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_FALSE(player->project);
+        EXPECT_FALSE(player->busy);
+        EXPECT_FALSE(player->Loaded());
+    }
+    // After every failure a good book still opens.
+    EXPECT_TRUE(LoadAndWait(WriteBook("good", Book({SceneRec(10, "scene2d")}))).completed);
+}
+
+TEST_F(PlayerLoad, ASecondLoadWhileOneRunsOrABookIsOpenFailsAndLeavesTheFirst) {
+    const std::string first = WriteBook("first", Book({SceneRec(10, "scene2d", {{"name", "One"}})}));
+    std::optional<Player::Error> whileLoading, whileOpen;
+    player->Load("a", first);
+    player->Load("b", first, nullptr, [&](Player::Error e) { whileLoading = e; });
+    EXPECT_EQ(whileLoading, Player::Error::FailedToLoad);
+    EXPECT_EQ(player->projectId, "a");
+    for (int i = 0; i < 600 && !player->Loaded(); ++i) Frame();
+    ASSERT_TRUE(player->Loaded());
+    player->Load("c", first, nullptr, [&](Player::Error e) { whileOpen = e; });
+    EXPECT_EQ(whileOpen, Player::Error::FailedToLoad);
+    EXPECT_EQ(player->projectId, "a");
+    EXPECT_EQ(CurrentName(), "One");
+}
+
+// --- The first page ---
+
+TEST_F(PlayerLoad, TheFirstPageComesFromTheHostsNameThenTheStoredIndexThenTheMainMenuThenPageZero) {
+    auto withMenu = [] {
+        return Book({SceneRec(10, "mainmenu", {{"name", "Cover"}}), SceneRec(20, "scene2d", {{"name", "One"}}),
+                     SceneRec(30, "scene2d", {{"name", "Two"}}), SceneRec(40, "scene2d", {{"name", "Three"}}),
+                     SceneRec(50, "hud", {{"name", "Overlay"}})});
+    };
+    auto withoutMenu = [] {
+        return Book({SceneRec(20, "scene2d", {{"name", "One"}}), SceneRec(30, "scene2d", {{"name", "Two"}})});
+    };
+    auto pages = [](std::initializer_list<int32_t> ids) { return Value(std::make_shared<IntArray>(ids)); };
+    struct Case {
+        const char* name;
+        bool menu;
+        Value state;  // null: no state table
+        const char* opens;
+        const char* pageIds;  // the page list after the load
+    };
+    const Case cases[] = {
+        {"no state", true, Value(), "Cover", "10 20 30 40"},
+        {"no state, no main menu", false, Value(), "One", "20 30"},
+        {"stored index", true, T({{"uuid", "book-1"}, {"current-page-index", 2}}), "Two", "10 20 30 40"},
+        {"stored index of another book", true, T({{"uuid", "other"}, {"current-page-index", 2}}), "Cover",
+         "10 20 30 40"},
+        {"fractional index", true, T({{"uuid", "book-1"}, {"current-page-index", F(3.7f)}}), "Three",
+         "10 20 30 40"},
+        {"index that is no number", true, T({{"uuid", "book-1"}, {"current-page-index", "2"}}), "Cover",
+         "10 20 30 40"},
+        {"name over index", true, T({{"uuid", "book-1"}, {"current-page-index", 1}, {"current-page-name", "Three"}}),
+         "Three", "10 20 30 40"},
+        {"name from another book's table", true, T({{"uuid", "other"}, {"current-page-name", "Two"}}), "Two",
+         "10 20 30 40"},
+        {"name of no page", true, T({{"uuid", "book-1"}, {"current-page-index", 2}, {"current-page-name", "Nope"}}),
+         "Cover", "10 20 30 40"},
+        {"name of no page, no main menu", false, T({{"uuid", "book-1"}, {"current-page-name", "Nope"}}), "One",
+         "20 30"},
+        {"empty name", true, T({{"uuid", "book-1"}, {"current-page-index", 1}, {"current-page-name", ""}}), "One",
+         "10 20 30 40"},
+        {"stored page set with index", true,
+         T({{"uuid", "book-1"}, {"pages", pages({10, 30, 40})}, {"current-page-index", 1}}), "Two", "10 30 40"},
+        {"stored page set without index", true, T({{"uuid", "book-1"}, {"pages", pages({10, 30})}}), "Cover",
+         "10 20 30 40"},
+        // A book that lost pages since the index was stored: the load still ends on a page.
+        {"index past the pages", true, T({{"uuid", "book-1"}, {"current-page-index", 9}}), "Cover", "10 20 30 40"},
+        {"index past the pages, no main menu", false, T({{"uuid", "book-1"}, {"current-page-index", 2}}), "One",
+         "20 30"},
+        {"stored page set naming no scene", true,
+         T({{"uuid", "book-1"}, {"pages", pages({77})}, {"current-page-index", 1}}), "One", "10 20 30 40"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TablePtr host = c.state.AsTable();
+        const std::string uuidBefore = host ? HashtableExtensions::GetString(*host, "uuid") : "";
+        engine::LogCapture quiet;
+        Outcome outcome = LoadAndWait(WriteBook("first-" + std::to_string(n++), c.menu ? withMenu() : withoutMenu()), host);
+        ASSERT_TRUE(outcome.completed);
+        EXPECT_EQ(CurrentName(), c.opens);
+        std::string ids;
+        for (Scene* page : player->project->pages) ids += (ids.empty() ? "" : " ") + std::to_string(page->id);
+        EXPECT_EQ(ids, c.pageIds);
+        const bool adopted = host && uuidBefore == "book-1";
+        EXPECT_EQ(player->state == host, adopted) << "only the book's own table is adopted";
+        if (host && !adopted) {
+            EXPECT_FALSE(host->Get("read-pages")) << "another book's table is left alone";
+        }
+        player->Unload();
+        Frame();
+    }
+}
+
+// --- Scene assets ---
+
+TEST_F(PlayerLoad, PageImagesOfABookPageArriveWithTheirPageAndGoWithIt) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "one-left"}, {"right_page", "one-right"}}),
+                            SceneRec(30, "scene2d", {{"name", "Two"}, {"left_page", "two-left"}})});
+    const std::string package = WriteBook("pages", record, {"one-left", "one-right", "two-left"});
+    ASSERT_TRUE(LoadAndWait(package).completed);
+    ViziVuzuza::AssetsManager& assets = *player->assetsManager;
+    EXPECT_EQ(assets.ScopeCount(20, "one-left"), 1);
+    EXPECT_EQ(assets.ScopeCount(20, "one-right"), 1);
+    EXPECT_EQ(assets.ScopeCount(30, "two-left"), 0) << "a flat page shows no page images";
+    auto resource = assets.GetResource("one-left");
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->tag, "page");
+    EXPECT_TRUE(resource->loaded) << "the opened page's images are loaded";
+
+    bool switched = false;
+    player->SwitchToPage(1, [&] { switched = true; });
+    for (int i = 0; i < 600 && !switched; ++i) Frame();
+    ASSERT_TRUE(switched);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(CurrentName(), "Two");
+    EXPECT_FALSE(assets.GetResource("one-left")->loaded) << "the page's images go once the next page shows";
+    EXPECT_EQ(HashtableExtensions::GetInt(*player->state, "current-page-index", -1), 1);
+}
+
+}  // namespace
