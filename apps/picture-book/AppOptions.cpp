@@ -14,7 +14,8 @@ bool ParseInt(const std::string& text, int& value) {
 
 const char* AppOptions::Usage() {
     return "usage: picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]\n"
-           "                    [--assets DIR] [--book DIR|URL] [--size WxH] [--backend gl|null]\n";
+           "                    [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]\n"
+           "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -31,6 +32,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         std::string v;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--demo") {
+            out.demo = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

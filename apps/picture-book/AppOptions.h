@@ -8,7 +8,7 @@ namespace app {
 
 // Command line of the app:
 //   picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]
-//                [--assets DIR] [--book DIR|URL] [--size WxH] [--backend gl|null]
+//                [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120; a window runs until closed
@@ -16,7 +16,8 @@ struct AppOptions {
     std::string dataDir;
     std::string cacheDir;
     std::string assetsDir;
-    std::string book;
+    std::string book;   // a book package folder or address; empty: the built sample book
+    bool demo = false;  // the engine demo scene instead of a book
     int width = 1280;  // logical frame size
     int height = 720;
     std::string backend = "gl";

@@ -9,6 +9,7 @@
 #include "apps/picture-book/DemoCanvas.h"
 #include "apps/picture-book/DemoScene.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Screen.h"
@@ -17,6 +18,8 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/SdlInputPump.h"
+#include "player/Player.h"
+#include "player/Scene.h"
 
 namespace {
 
@@ -68,10 +71,33 @@ int main(int argc, char** argv) {
     } else {
         engine::Screen::SetSize(options.width, options.height);
     }
-    // Until the player exists there is no book to open: the engine demo stands in for it.
-    if (!options.book.empty()) engine::Log::Warning("picture-book: books cannot be opened yet; showing the engine demo");
-    app::DemoScene::Build();
-    app::DemoCanvas::Build(options.headless);
+    // A book opens over the first frames; the loop below runs them. The failure is kept for the
+    // exit status.
+    bool bookFailed = false;
+    if (options.demo) {
+        if (!options.book.empty()) engine::Log::Warning("picture-book: --demo shows the engine demo; --book is ignored");
+        engine::Log::Info("picture-book: showing the engine demo");
+        app::DemoScene::Build();
+        app::DemoCanvas::Build(options.headless);
+    } else {
+        const std::string book = options.book.empty() ? std::string(PB_SAMPLE_BOOK_DIR) : options.book;
+        engine::Log::Info("picture-book: opening the book at " + book);
+        engine::Entity* playerEntity = engine::Entity::Create("Player");
+        engine::Entity::DontDestroyOnLoad(playerEntity);
+        auto* player = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+        player->Load(
+            "picture-book", book,
+            [player, book] {
+                ViziVuzuza::Scene* scene = player->GetCurrentScene();
+                engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
+                                  (scene ? scene->entity()->name : std::string("no scene")));
+            },
+            [&bookFailed, book](ViziVuzuza::Player::Error e) {
+                bookFailed = true;
+                engine::Log::Error("picture-book: cannot open the book at " + book + " (error " +
+                                   std::to_string(static_cast<int>(e)) + ")");
+            });
+    }
 
     const int frames = options.frames.value_or(options.headless ? 120 : 0);
     if (options.headless) {
@@ -94,6 +120,7 @@ int main(int argc, char** argv) {
         else
             status = Fail("could not write " + shot);
     }
+    if (bookFailed && status == 0) status = 1;
     engineLoop.Reset();
     render.SetBackend(nullptr);
     pump.reset();
