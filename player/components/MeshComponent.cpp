@@ -144,8 +144,11 @@ uint8_t MeshComponent::OpacityToAlpha(float opacity) {
 int32_t MeshComponent::DrawKey(int64_t index, int64_t shift, int64_t order, float z) {
     float depth = z / 100.0f + 0.5f;
     depth = std::isnan(depth) ? 0.5f : std::clamp(depth, 0.0f, 1.0f);
-    const double layer = static_cast<double>(shift + order + 1) - static_cast<double>(depth);
-    const int64_t key = index + static_cast<int64_t>(std::trunc(layer * 1000000.0));
+    // Single precision as the stored orders were made with; only the integer parts are widened, so
+    // nothing overflows and every conversion stays in range.
+    const float layer = static_cast<float>(shift + order + 1) - depth;
+    const double scaled = std::clamp(static_cast<double>(layer * 1000000.0f), -1e18, 1e18);
+    const int64_t key = index + static_cast<int64_t>(std::trunc(scaled));
     return static_cast<int32_t>(std::clamp<int64_t>(key, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }

@@ -12,6 +12,10 @@
 
 namespace ViziVuzuza {
 
+MaterialPool::MaterialPool() = default;
+
+MaterialPool::~MaterialPool() = default;
+
 void MaterialPool::Awake() {
     if (!instance) instance = this;
 }

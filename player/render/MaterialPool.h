@@ -76,6 +76,9 @@ public:
     static std::string PoolKey(const engine::Shader& shader, const std::string& mainKey,
                                const std::string& secondaryKey);
 
+    MaterialPool();
+    ~MaterialPool() override;
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -16,8 +16,11 @@ namespace render_test {
 
 class BookAssetsStub {
 public:
+    // Uses the asset manager already on the entity (a player's), else adds one.
     explicit BookAssetsStub(engine::Entity* on) {
-        assets = on->AddBehaviour<ViziVuzuza::AssetsManager>();
+        assets = on->GetBehaviour<ViziVuzuza::AssetsManager>();
+        if (!assets) assets = on->AddBehaviour<ViziVuzuza::AssetsManager>();
+        if (assets->hooks.scopeOf) return;
         assets->hooks.scopeOf = [](const engine::Object* subscriber) -> int32_t {
             auto* b = dynamic_cast<const ViziVuzuza::BaseBehaviour*>(subscriber);
             return b && b->scene ? b->scene->id : (b ? b->id : -1);
