@@ -19,8 +19,8 @@ struct TestCertificates {
                                                   const std::vector<std::string>& hostNames = {"localhost", "127.0.0.1"});
 };
 
-// Runs a program with an argument vector (no shell), its output discarded; returns its exit
-// status, or -1 when it could not run.
+// Runs a program with an argument vector (no shell), its input empty and its output and errors
+// discarded; returns its exit status, or -1 when it could not run.
 int RunProgram(const std::vector<std::string>& argv);
 
 }  // namespace pbtest

@@ -83,4 +83,21 @@ TEST(Process, ReportsExitStatusAndAProgramThatIsMissing) {
     EXPECT_EQ(engine::Process::Wait(*ok), 3);
     EXPECT_FALSE(engine::Process::Spawn({"/no/such/program"}).has_value());
     EXPECT_FALSE(engine::Process::Spawn({}).has_value());
+    EXPECT_EQ(engine::Process::Run({"sh", "-c", "exit 3"}), 3);
+    EXPECT_EQ(engine::Process::Run({"/no/such/program"}), -1);
+    EXPECT_EQ(engine::Process::Run({}), -1);
+}
+
+TEST(Process, DiscardedErrorsGoWhereInputAndOutputGo) {
+    pbtest::TempFolder folder;
+    const std::string streams = folder / "streams";
+    EXPECT_EQ(engine::Process::Run({"sh", "-c", "readlink /proc/$$/fd/0 /proc/$$/fd/2 > \"$0\"", streams},
+                                   engine::Process::ErrorOutput::Discard),
+              0);
+    std::ifstream in(streams);
+    std::string input, errors;
+    std::getline(in, input);
+    std::getline(in, errors);
+    EXPECT_EQ(input, "/dev/null");
+    EXPECT_EQ(errors, "/dev/null");
 }
