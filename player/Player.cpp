@@ -4,6 +4,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/data/ArrayList.h"
@@ -15,6 +16,8 @@
 #include "player/Scene.h"
 #include "player/assets/AssetsManager.h"
 #include "player/components/BaseComponent.h"
+#include "player/render/MaterialPool.h"
+#include "player/render/RenderOrderManager.h"
 
 namespace ViziVuzuza {
 
@@ -80,7 +83,12 @@ void Player::Load(const std::string& id, const std::string& packagePath, Complet
     projectId = id;
     path = packagePath;
     busy = true;
+    if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
+    if (!renderOrderManager) renderOrderManager = entity()->AddBehaviour<RenderOrderManager>();
+    if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
+    if (!materialPool) materialPool = entity()->AddBehaviour<MaterialPool>();
     Initialize();
+    materialPool->assetsManager = assetsManager;
     engine::Handle<Player> self(this);
     assetsManager->Initialize(
         packagePath,
@@ -250,6 +258,8 @@ void Player::Unload(std::function<void()> onComplete) {
 
     engine::Entity* tree = project->entity();
     tree->SetActive(false);
+    if (renderOrderManager) renderOrderManager->RemoveAll();
+    if (materialPool) materialPool->RemoveAll();
     if (assetsManager) assetsManager->UnloadAll();
     engine::Object::Destroy(tree);
     project = nullptr;

@@ -22,6 +22,8 @@ namespace ViziVuzuza {
 
 class AssetsManager;
 class BaseAddon;
+class MaterialPool;
+class RenderOrderManager;
 class Project;
 class Scene;
 
@@ -53,6 +55,9 @@ public:
     std::vector<BaseAddon*> addons;
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
     AssetsManager* assetsManager = nullptr;  // on the player's entity, made by Initialize when missing
+    // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
+    MaterialPool* materialPool = nullptr;
+    RenderOrderManager* renderOrderManager = nullptr;
     DateTime builtTime;
     TablePtr state;  // the state table shared with the host; none while closed
     bool readMyself = false;

@@ -72,8 +72,9 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     sky_top, sky_low, grass = (90, 160, 230, 255), (190, 225, 250, 255), (80, 170, 70, 255)
     png("cover_background", 96, 54, lambda x, y: grass if y > 38 else mix(sky_top, sky_low, y / 38))
-    png("cover_title_en", 80, 24, lambda x, y: (250, 200, 60, 255) if 2 < y < 21 else CLEAR)
-    png("cover_title_de", 80, 24, lambda x, y: (240, 120, 60, 255) if 2 < y < 21 else CLEAR)
+    # Transparent edges keep the banner's colour, so filtering blends no dark fringe in.
+    png("cover_title_en", 80, 24, lambda x, y: (250, 200, 60, 255 if 2 < y < 21 else 0))
+    png("cover_title_de", 80, 24, lambda x, y: (240, 120, 60, 255 if 2 < y < 21 else 0))
     png("start_button", 32, 32, button((60, 150, 60, 255), 1))
     png("start_button_active", 32, 32, button((90, 200, 90, 255), 1))
     png("page1_sky", 96, 54, lambda x, y: mix(sky_top, sky_low, y / 54))

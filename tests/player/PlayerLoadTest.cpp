@@ -135,6 +135,14 @@ TEST_F(PlayerLoad, TheSampleBookOpensFromAFolderAndOverHttpAtItsCover) {
         EXPECT_EQ(HashtableExtensions::GetString(*player->state, "uuid"), "sample-garden-walk");
         EXPECT_EQ(HashtableExtensions::GetInt(*player->state, "current-page-index", -1), 0)
             << "the cover is the first of the pages";
+        ViziVuzuza::AssetsManager& assets = *player->assetsManager;
+        for (const char* key : {"cover_background", "cover_title_en"}) {
+            auto resource = assets.GetResource(key);
+            ASSERT_TRUE(resource) << key;
+            EXPECT_TRUE(resource->loaded && resource->asset) << key << ": the shown scenes' pictures are there";
+        }
+        EXPECT_FALSE(assets.GetResource("page1_sky")->loaded) << "a page not shown loads nothing";
+        EXPECT_FALSE(assets.GetResource("cover_title_de")->loaded) << "the title in the book's other language";
 
         bool closed = false;
         player->Unload([&] { closed = true; });
