@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 #include "foundation/data/ArrayList.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
@@ -62,7 +63,8 @@ class ComponentFixture : public Fixture {
 protected:
     void SetUp() override {
         Fixture::SetUp();
-        engine::Screen::SetSize(1920, 1080);
+        engine::Screen::SetSize(1280, 720);
+        engine::RenderSystem::Instance().SetFrameSize(1280, 720);
         manager = playerEntity->AddBehaviour<ViziVuzuza::RenderOrderManager>();
         pool = playerEntity->AddBehaviour<ViziVuzuza::MaterialPool>();
         stub = std::make_unique<render_test::BookAssetsStub>(playerEntity);
