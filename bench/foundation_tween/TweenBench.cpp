@@ -6,9 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <tweeny/tweeny.h>
@@ -16,10 +13,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "foundation/tween/Tween.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 constexpr int kTweens = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
@@ -27,7 +23,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kDuration = 1.0e6f;
 
 void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(pbtest::AllocationCount() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 
@@ -43,7 +39,7 @@ void TweenValues(benchmark::State& state) {
             ->OnUpdate([slot](float v) { *slot = v; })
             ->Start();
     }
-    long before = allocations.load();
+    long before = pbtest::AllocationCount();
     for (auto _ : state) {
         Tween::Step(kFrame, kFrame);
         benchmark::DoNotOptimize(sink.data());
@@ -60,7 +56,7 @@ void TweenyValues(benchmark::State& state) {
         tweens.push_back(tweeny::from(0.0f).to(100.0f).during(static_cast<uint32_t>(kDuration * 1000)).via(
             tweeny::easing::quadraticInOut));
     const auto frameMs = static_cast<int32_t>(kFrame * 1000);
-    long before = allocations.load();
+    long before = pbtest::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kTweens; ++i) sink[static_cast<size_t>(i)] = tweens[static_cast<size_t>(i)].step(frameMs);
         benchmark::DoNotOptimize(sink.data());
@@ -74,7 +70,7 @@ void TweenMoves(benchmark::State& state) {
         engine::Entity* e = engine::Entity::Create("mover");
         Tween::Move(e, kDuration)->To(static_cast<float>(i), 10.0f, 0.0f)->Start();
     }
-    long before = allocations.load();
+    long before = pbtest::AllocationCount();
     for (auto _ : state) Tween::Step(kFrame, kFrame);
     ReportAllocations(state, before);
     Tween::Clear();
@@ -82,17 +78,6 @@ void TweenMoves(benchmark::State& state) {
 }
 
 }  // namespace
-
-// Counting replacements of the global allocation functions. GCC cannot see that the delete below
-// pairs with this new and warns about free().
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK(TweenValues)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TweenyValues)->Unit(benchmark::kMicrosecond);

@@ -2,26 +2,11 @@
 // This binary replaces the global allocator to count, so it stands apart from the other tests.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Routine.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -44,6 +29,15 @@ Routine Waiting(int* resumes) {
     }
 }
 
+// Without this the test below would also pass with the counter never linked in.
+TEST(AllocationTest, TheCounterSeesAnAllocation) {
+    const long before = pbtest::AllocationCount();
+    int* volatile p = new int(7);  // volatile: the pair may not be elided
+    const long after = pbtest::AllocationCount();
+    delete p;
+    EXPECT_EQ(after - before, 1);
+}
+
 TEST(AllocationTest, SteadyFramesAllocateNothing) {
     Engine& engine = Engine::Instance();
     engine.Reset();
@@ -55,9 +49,9 @@ TEST(AllocationTest, SteadyFramesAllocateNothing) {
     auto sub = engine.onUpdate.Subscribe([&] { ++hooks; });
     for (int i = 0; i < 5; ++i) engine.Step(0.02f);  // warm up: Start, first growth of lists
 
-    long before = allocations.load();
+    long before = pbtest::AllocationCount();
     for (int i = 0; i < 100; ++i) engine.Step(0.02f);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(pbtest::AllocationCount() - before, 0);
     EXPECT_EQ(resumes, 105);
     EXPECT_EQ(hooks, 105);
     engine.Reset();

@@ -1,0 +1,26 @@
+#include "tests/support/AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+namespace pbtest {
+
+long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+}  // namespace pbtest
+
+// Counting replacements of the global allocation functions. GCC cannot see that the delete below
+// pairs with this new and warns about free().
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
