@@ -65,6 +65,7 @@ void CameraComponent::Initialize(const TablePtr& data) {
         cameraEntity->transform().SetLocalScale(engine::Vector3::one());
         cameraEntity->transform().SetLocalRotation(engine::Quaternion::identity());
         renderCamera = cameraEntity->AddBehaviour<engine::Camera>();
+        cameraHandle_ = engine::Handle<engine::Camera>(renderCamera);
         renderCamera->orthographic = isOrthographic;
         renderCamera->fieldOfView = 45.0f;
         renderCamera->backgroundColor = engine::Color(backgroundColor);
@@ -240,7 +241,8 @@ void CameraComponent::LateUpdate() {
 }
 
 void CameraComponent::OnDestroy() {
-    if (renderCamera) Tween::Stop(renderCamera);
+    if (engine::Camera* camera = cameraHandle_.get()) Tween::Stop(camera);
+    renderCamera = nullptr;
 }
 
 }  // namespace ViziVuzuza::Components

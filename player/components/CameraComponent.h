@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Color32.h"
+#include "engine/render/Camera.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "player/components/BaseComponent.h"
@@ -78,6 +80,7 @@ public:
 
 private:
     void UpdateClipRect();
+    engine::Handle<engine::Camera> cameraHandle_;  // the camera's object may be destroyed first
     Scene* OwnScene() const;
 };
 

@@ -383,6 +383,7 @@ void MeshComponent::CreateCollider() {
         for (uint32_t i : colliderMesh->GetTriangles(s)) colliderTriangles_.push_back(static_cast<int32_t>(i));
     collider->SetMesh(colliderMesh->vertices(), colliderTriangles_, colliderMesh->uv(0));
     meshCollider = collider;
+    colliderHandle_ = engine::Handle<engine::Collider>(collider);
 }
 
 void MeshComponent::CreateColliderMesh() {
@@ -645,7 +646,7 @@ void MeshComponent::OnDisable() {
 
 void MeshComponent::OnDestroy() {
     materialsClone.clear();
-    if (meshCollider) engine::Object::Destroy(meshCollider);
+    if (engine::Collider* collider = colliderHandle_.get()) engine::Object::Destroy(collider);
     meshCollider = nullptr;
     colliderMesh.reset();
     mesh.reset();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/Collider.h"
 #include "engine/math/Color32.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
@@ -176,6 +178,7 @@ protected:
     bool hasPaint_ = false;  // the record asks for colour-in painting
 
 private:
+    engine::Handle<engine::Collider> colliderHandle_;  // the collider may be destroyed before this
     std::map<std::pair<int, const void*>, int> eventTokens_;
     std::vector<int32_t> colliderTriangles_;
 };
