@@ -19,11 +19,7 @@ void Button::OnSubmit(BaseEventData&) { Press(); }
 std::unique_ptr<Behaviour> Button::Clone() const {
     // Listeners belong to the original; the copy starts without them.
     auto copy = std::make_unique<Button>();
-    copy->SetEnabled(enabled());
-    copy->interactable_ = interactable_;
-    copy->transition = transition;
-    copy->colors_ = colors_;
-    copy->spriteState = spriteState;
+    CopySelectableTo(*copy);
     return copy;
 }
 

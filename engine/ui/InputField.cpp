@@ -320,11 +320,7 @@ void InputField::LateUpdate() {
 
 std::unique_ptr<Behaviour> InputField::Clone() const {
     auto copy = std::make_unique<InputField>();
-    copy->SetEnabled(enabled());
-    copy->interactable_ = interactable_;
-    copy->transition = transition;
-    copy->colors_ = colors_;
-    copy->spriteState = spriteState;
+    CopySelectableTo(*copy);
     copy->characterLimit = characterLimit;
     copy->contentType = contentType;
     copy->lineType = lineType;

@@ -101,11 +101,7 @@ void Scrollbar::OnEnable() {
 
 std::unique_ptr<Behaviour> Scrollbar::Clone() const {
     auto copy = std::make_unique<Scrollbar>();
-    copy->SetEnabled(enabled());
-    copy->interactable_ = interactable_;
-    copy->transition = transition;
-    copy->colors_ = colors_;
-    copy->spriteState = spriteState;
+    CopySelectableTo(*copy);
     copy->direction_ = direction_;
     copy->value_ = value_;
     copy->size_ = size_;

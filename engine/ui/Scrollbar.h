@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SlideDirection.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ namespace engine {
 // `value` (0..1) where it stands; dragging it sets the value.
 class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler, public IInitializePotentialDragHandler {
 public:
-    enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+    using Direction = SlideDirection;
 
     Scrollbar() = default;
 
@@ -38,8 +39,8 @@ public:
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
-    bool reverse() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    int axis() const { return SlideAxis(direction_); }
+    bool reverse() const { return SlideReversed(direction_); }
 
     Handle<RectTransform> handleRect_;
     Direction direction_ = Direction::LeftToRight;

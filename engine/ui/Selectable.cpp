@@ -134,4 +134,12 @@ void Selectable::OnDisable() {
     DoStateTransition(SelectionState::Normal, true);
 }
 
+void Selectable::CopySelectableTo(Selectable& copy) const {
+    copy.SetEnabled(enabled());
+    copy.interactable_ = interactable_;
+    copy.transition = transition;
+    copy.colors_ = colors_;
+    copy.spriteState = spriteState;
+}
+
 }  // namespace engine

@@ -81,6 +81,8 @@ public:
 protected:
     Selectable() = default;
     Selectable(const Selectable& other) = default;
+    // What every control's Clone carries over: enabled, interactable, transition, colours, sprites.
+    void CopySelectableTo(Selectable& copy) const;
     virtual void DoStateTransition(SelectionState state, bool instant);
     void EvaluateAndTransition(bool instant);
 

@@ -114,11 +114,7 @@ void Slider::OnEnable() {
 
 std::unique_ptr<Behaviour> Slider::Clone() const {
     auto copy = std::make_unique<Slider>();
-    copy->SetEnabled(enabled());
-    copy->interactable_ = interactable_;
-    copy->transition = transition;
-    copy->colors_ = colors_;
-    copy->spriteState = spriteState;
+    CopySelectableTo(*copy);
     copy->direction_ = direction_;
     copy->minValue_ = minValue_;
     copy->maxValue_ = maxValue_;

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SlideDirection.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ namespace engine {
 // placed at it; pressing or dragging along the slider sets it.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
-    enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+    using Direction = SlideDirection;
 
     Slider() = default;
 
@@ -46,8 +47,8 @@ private:
     float ClampValue(float v) const;
     void UpdateVisuals();
     void UpdateDrag(PointerEventData& e);
-    int axis() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft ? 0 : 1; }
-    bool reverse() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    int axis() const { return SlideAxis(direction_); }
+    bool reverse() const { return SlideReversed(direction_); }
 
     Handle<RectTransform> fillRect_;
     Handle<RectTransform> handleRect_;

@@ -73,11 +73,7 @@ void Toggle::OnDisable() {
 
 std::unique_ptr<Behaviour> Toggle::Clone() const {
     auto copy = std::make_unique<Toggle>();
-    copy->SetEnabled(enabled());
-    copy->interactable_ = interactable_;
-    copy->transition = transition;
-    copy->colors_ = colors_;
-    copy->spriteState = spriteState;
+    CopySelectableTo(*copy);
     copy->toggleTransition = toggleTransition;
     copy->isOn_ = isOn_;
     return copy;

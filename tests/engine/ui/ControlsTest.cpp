@@ -348,3 +348,40 @@ TEST_F(ControlsTest, CameraCanvasHitsCarryThePressCameraAndWorldPoint) {
     EXPECT_NEAR(grab->data.pointerPressRaycast.worldPosition.z, 10, 1e-3);
     EXPECT_NEAR(grab->data.pointerPressRaycast.distance, 10 - camera->nearClipPlane, 0.5f);
 }
+
+namespace {
+
+// Each control's copy carries the settings every selectable has, besides its own.
+template <typename Control>
+void ExpectCloneKeepsSelectableSettings(Entity* owner) {
+    SCOPED_TRACE(owner->name);
+    Control* control = owner->AddBehaviour<Control>();
+    ColorBlock colors;
+    colors.pressedColor = Color(0.25f, 0.5f, 0.75f, 1);
+    colors.fadeDuration = 0.4f;
+    control->SetColors(colors);
+    control->SetInteractable(false);
+    control->transition = Selectable::Transition::SpriteSwap;
+    control->spriteState.pressedSprite = std::make_shared<Sprite>();
+    control->SetEnabled(false);
+
+    std::unique_ptr<Behaviour> behaviour = control->Clone();
+    auto* copy = dynamic_cast<Control*>(behaviour.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->enabled());
+    EXPECT_FALSE(copy->interactable());
+    EXPECT_EQ(copy->transition, Selectable::Transition::SpriteSwap);
+    EXPECT_EQ(copy->colors().pressedColor, colors.pressedColor);
+    EXPECT_EQ(copy->colors().fadeDuration, 0.4f);
+    EXPECT_EQ(copy->spriteState.pressedSprite, control->spriteState.pressedSprite);
+}
+
+}  // namespace
+
+TEST_F(ControlsTest, CopiedControlsKeepTheirStateColoursAndSprites) {
+    ExpectCloneKeepsSelectableSettings<Button>(Box("button", nullptr, {100, 100}, {50, 50}));
+    ExpectCloneKeepsSelectableSettings<Toggle>(Box("toggle", nullptr, {200, 100}, {50, 50}));
+    ExpectCloneKeepsSelectableSettings<Slider>(Box("slider", nullptr, {300, 100}, {50, 50}));
+    ExpectCloneKeepsSelectableSettings<Scrollbar>(Box("scrollbar", nullptr, {400, 100}, {50, 50}));
+    ExpectCloneKeepsSelectableSettings<InputField>(Box("field", nullptr, {500, 100}, {50, 50}));
+}
