@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,84 @@ TEST_F(MeshComponentTest, TriggerContactsReachTheMeshEvents) {
     piece->transform().SetPosition({5, 0, 0});
     Frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"in:piece", "out:piece"}));
+}
+
+TEST_F(MeshComponentTest, AnOpenPopupSceneDrawsAboveThePage) {
+    Project* project = Open(Book({SceneRec(100, "scene2d", {{"nodes", L({NodeRec(1, T({{"mesh", QuadMesh(1, 1, "a")}}), {0, 0, 0}, 3)})}}),
+                                  SceneRec(200, "popup")}));
+    ASSERT_TRUE(project);
+    Scene* popup = project->references.GetScene(200);
+    auto* game = popup->entity()->AddBehaviour<TracePopup>();
+    game->trace = &trace;
+    popup->popup = game;
+    Show(project->scenes[0]);
+    Frame();
+    EXPECT_EQ(Mesh(1)->RendererSortingOrder(), 31999);
+    Show(popup, true);
+    trace.Take();
+    Frame();
+    EXPECT_EQ(popup->RendererSortingOrder(), 31999) << "a popup scene asks for 6,000,000";
+    EXPECT_EQ(Mesh(1)->RendererSortingOrder(), 31998);
+    EXPECT_EQ(trace.Take(), "popup:UpdateRenderOrder 31999") << "its game hears the number";
+    popup->entity()->SetActive(false);
+    EXPECT_EQ(std::count(manager->components.begin(), manager->components.end(), popup), 0);
+}
+
+TEST_F(MeshComponentTest, ARunTimeCopySharesMaterialsButNotTheMesh) {
+    stub->Put("pic");
+    Value clipped = QuadMesh(2, 2, "pic");
+    clipped.AsTable()->Set("clipping", true);
+    clipped.AsTable()->Set("opacity", 0.5f);
+    Scene* page = Page({NodeRec(1, T({{"mesh", clipped}}), {0, 0, 0}, 4), NodeRec(2, T({{"mesh", T({{"original", 1}})}})),
+                        NodeRec(3, T({{"mesh", T({{"original", 99}})}}))});
+    MeshComponent* source = Mesh(1);
+    MeshComponent* copy = Mesh(2);
+    ASSERT_TRUE(copy && copy->mesh);
+    EXPECT_NE(copy->mesh.get(), source->mesh.get());
+    EXPECT_EQ(copy->mesh->vertices(), source->mesh->vertices());
+    EXPECT_EQ(copy->mesh->GetTriangles(0), source->mesh->GetTriangles(0));
+    EXPECT_EQ(copy->materials, source->materials);
+    EXPECT_EQ(copy->renderOrder, 4);
+    EXPECT_EQ(copy->initialOpacity, 0.5f);
+    EXPECT_TRUE(copy->clipping);
+    EXPECT_TRUE(Mesh(3)->IsEmpty());
+    EXPECT_TRUE(log.Contains("Mesh copy of node 3 skipped"));
+    (void)page;
+
+    // A copy made of a masked mesh keeps the mask on its own material copies.
+    source->SetMask({0, 0, 1, 1});
+    engine::Entity* e = engine::Entity::Create("copy");
+    auto* later = e->AddBehaviour<MeshComponent>();
+    later->Initialize(*source);
+    ASSERT_EQ(later->materialsClone.size(), 1u);
+    EXPECT_TRUE(later->materialsClone[0]->IsKeywordEnabled("MASK"));
+    EXPECT_EQ(later->materialsClone[0]->GetVector("_MaskRect"), (engine::Vector4{0, 0, 1, 1}));
+}
+
+TEST_F(MeshComponentTest, TimelineFramesMoveTheSavedVerticesAndComeBackOnDisable) {
+    Value triangle = T({{"vertices", Vectors3({{1, 0, 0}, {0, 1, 0}, {0, 0, 5}})}, {"indices", L({Ints({0, 1, 2})})},
+                        {"color", Value(DataColor32(200, 100, 50, 255))}});
+    Scene* page = Page({NodeRec(1, T({{"mesh", triangle}}))});
+    Show(page);
+    MeshComponent* m = Mesh(1);
+    struct Frame {
+        float pivotX, rotate0, rotate1, scaleX, scaleY;
+        std::vector<engine::Vector3> vertices;
+    };
+    // x' = (x + 2 pivotX) scaleX - y rotate1, y' = y scaleY - (x + 2 pivotX) rotate0, z' = 0.
+    const Frame frames[] = {
+        {0, 0, 0, 1, 1, {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}}},
+        {1, 0, 0, 2, 3, {{6, 0, 0}, {4, 3, 0}, {4, 0, 0}}},
+        {0, 1, -1, 1, 1, {{1, -1, 0}, {1, 1, 0}, {0, 0, 0}}},
+    };
+    for (const Frame& f : frames) {
+        m->SetSWFProperties(f.pivotX, 123, f.rotate0, f.rotate1, f.scaleX, f.scaleY, engine::Color32(255, 128, 0, 255));
+        EXPECT_EQ(m->mesh->vertices(), f.vertices);
+    }
+    EXPECT_EQ(m->mesh->colors32()[0], (engine::Color32{200, 50, 0, 255})) << "tinted channel by channel";
+    EXPECT_EQ(m->color, (engine::Color32{200, 100, 50, 255})) << "its own colour stays";
+    N(1)->entity()->SetActive(false);
+    EXPECT_EQ(m->mesh->vertices(), (std::vector<engine::Vector3>{{1, 0, 0}, {0, 1, 0}, {0, 0, 5}}));
 }
 
 }  // namespace
