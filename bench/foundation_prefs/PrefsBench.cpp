@@ -13,15 +13,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "foundation/prefs/BinMsg.h"
 #include "foundation/prefs/Prefs.h"
+#include "tests/servers/TempFolder.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -76,21 +75,15 @@ TablePtr MixedTable() {
 
 struct BenchFolder {
     BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        engine::Paths::SetPersistentDataPath((root / "data").string());
-        engine::Paths::SetTemporaryCachePath((root / "cache").string());
+        engine::Paths::SetPersistentDataPath(root / "data");
+        engine::Paths::SetTemporaryCachePath(root / "cache");
         const auto store = Prefs::Load(kStore);
         store->SetData(MixedTable());
         store->Save();
         path = Prefs::GetPath(kStore);
         bytes = *Prefs::Read(kStore);
     }
-    ~BenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
+    pbtest::TempFolder root{"prefs-bench"};
     std::string path;
     std::vector<uint8_t> bytes;
 };
@@ -138,7 +131,7 @@ void BM_PrefsSave(benchmark::State& state) {
 }
 
 void PlainWrite(benchmark::State& state, bool sync) {
-    const std::string path = (Folder().root / "plain.bin").string();
+    const std::string path = Folder().root / "plain.bin";
     const std::vector<uint8_t>& bytes = Folder().bytes;
     for (auto _ : state) {
         FILE* f = std::fopen(path.c_str(), "wb");

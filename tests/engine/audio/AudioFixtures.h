@@ -8,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,43 +17,17 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "engine/platform/Process.h"
+#include "tests/servers/TempFolder.h"
 
 namespace audio_test {
 
 // Runs a program with an argument vector (no shell); true when it exits with 0.
-inline bool Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+inline bool Run(const std::vector<std::string>& args) { return engine::Process::Run(args) == 0; }
 
 // A temporary folder removed when the test process ends.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pb-audio-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (mkdtemp(buffer.data())) path_ = buffer.data();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-inline TempDir& SharedDir() {
-    static TempDir dir;
+inline pbtest::TempFolder& SharedDir() {
+    static pbtest::TempFolder dir("pb-audio");
     return dir;
 }
 

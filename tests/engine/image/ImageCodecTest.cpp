@@ -12,6 +12,8 @@
 
 #include <jpeglib.h>
 
+#include "tests/servers/TempFolder.h"
+
 namespace engine {
 namespace {
 
@@ -302,9 +304,8 @@ TEST(ImageCodecTest, ErrorNamesAreTheDecoderWords) {
 }
 
 TEST(ImageCodecTest, WritePngCreatesAFileThatDecodesBack) {
-    const std::string dir = testing::TempDir() + "/image-codec-" + std::to_string(::getpid());
-    std::string command = "mkdir -p " + dir;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const pbtest::TempFolder folder("image-codec");
+    const std::string& dir = folder.path();
     const std::string path = dir + "/out.png";
     Image image = Gradient(4, 4);
     ASSERT_TRUE(ImageCodec::WritePng(image, path));
@@ -314,8 +315,6 @@ TEST(ImageCodecTest, WritePngCreatesAFileThatDecodesBack) {
     int ch;
     while ((ch = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(ch));
     std::fclose(f);
-    std::remove(path.c_str());
-    std::remove(dir.c_str());
     ImageDecodeResult r = ImageCodec::Decode(bytes);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.image.pixels(), image.pixels());

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "tests/engine/io/TempDir.h"
+#include "tests/servers/TempFolder.h"
 
 using engine::Files;
 using testing::ElementsAre;
@@ -24,7 +24,7 @@ mode_t ModeOf(const std::string& path) {
 }
 
 TEST(FilesTest, WholeFileRoundTripsIncludingEmptyAndBinary) {
-    TempDir dir;
+    pbtest::TempFolder dir;
     std::string binary("\0\x01\xff text\n", 9);
     for (const std::string& content : {std::string(), std::string("hello"), binary, std::string(200000, 'x')}) {
         ASSERT_TRUE(Files::WriteAll(dir / "plain", content));
@@ -36,7 +36,7 @@ TEST(FilesTest, WholeFileRoundTripsIncludingEmptyAndBinary) {
 }
 
 TEST(FilesTest, MissingFilesAndFoldersAreReportedNotThrown) {
-    TempDir dir;
+    pbtest::TempFolder dir;
     engine::LogCapture capture;
     EXPECT_EQ(Files::ReadAll(dir / "missing"), std::nullopt);
     EXPECT_EQ(Files::ReadText(dir.path()), std::nullopt);  // a folder is not a file
@@ -47,7 +47,7 @@ TEST(FilesTest, MissingFilesAndFoldersAreReportedNotThrown) {
 }
 
 TEST(FilesTest, WrittenFilesAreOwnerOnly) {
-    TempDir dir;
+    pbtest::TempFolder dir;
     ASSERT_TRUE(Files::WriteAll(dir / "plain", "x"));
     EXPECT_EQ(ModeOf(dir / "plain"), 0600u);
     ASSERT_TRUE(Files::WriteAll(dir / "shared", "x"));
@@ -57,7 +57,7 @@ TEST(FilesTest, WrittenFilesAreOwnerOnly) {
 }
 
 TEST(FilesTest, AtomicReplaceLeavesNoTemporaryFiles) {
-    TempDir dir;
+    pbtest::TempFolder dir;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Files::WriteAtomic(dir / "prefs.txt", std::to_string(i)));
     EXPECT_THAT(Files::List(dir.path()), ElementsAre("prefs.txt"));
     EXPECT_EQ(Files::ReadText(dir / "prefs.txt"), "2");
@@ -65,7 +65,7 @@ TEST(FilesTest, AtomicReplaceLeavesNoTemporaryFiles) {
 
 // The writer dies after writing the new content but before it replaces the old file.
 TEST(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
-    TempDir dir;
+    pbtest::TempFolder dir;
     ASSERT_TRUE(Files::WriteAtomic(dir / "store.txt", "old content"));
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -86,7 +86,7 @@ TEST(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
 
 // The writer runs out of room half way (the file size limit stands in for a full disk).
 TEST(FilesTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
-    TempDir dir;
+    pbtest::TempFolder dir;
     ASSERT_TRUE(Files::WriteAtomic(dir / "store.txt", "old content"));
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -107,7 +107,7 @@ TEST(FilesTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
 }
 
 TEST(FilesTest, FoldersAreCreatedRemovedAndListed) {
-    TempDir dir;
+    pbtest::TempFolder dir;
     engine::LogCapture capture;
     ASSERT_TRUE(Files::CreateDirectories(dir / "a/b//c/"));
     EXPECT_TRUE(Files::IsDirectory(dir / "a/b/c"));
@@ -123,7 +123,7 @@ TEST(FilesTest, FoldersAreCreatedRemovedAndListed) {
 }
 
 TEST(FilesTest, RemoveAllDoesNotFollowLinksOut) {
-    TempDir outside, dir;
+    pbtest::TempFolder outside, dir;
     ASSERT_TRUE(Files::WriteAll(outside / "keep", "precious"));
     ASSERT_TRUE(Files::CreateDirectories(dir / "tree"));
     ASSERT_EQ(::symlink(outside.path().c_str(), (dir / "tree/link").c_str()), 0);

@@ -3,7 +3,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/PathGuard.h"
-#include "tests/engine/io/TempDir.h"
+#include "tests/servers/TempFolder.h"
 
 using engine::Files;
 using engine::PathGuard;
@@ -21,7 +21,7 @@ protected:
         ASSERT_EQ(::symlink((outside / "not-yet").c_str(), (root / "dangling").c_str()), 0);
         ASSERT_EQ(::symlink("inner", (root / "books/alias").c_str()), 0);
     }
-    TempDir root, outside;
+    pbtest::TempFolder root, outside;
 };
 
 TEST_F(PathGuardTest, HostileNamesAreRefused) {
@@ -69,7 +69,7 @@ TEST_F(PathGuardTest, OrdinaryNamesStayUnderTheRoot) {
 }
 
 TEST_F(PathGuardTest, RootThatIsItselfALinkStillWorks) {
-    TempDir links;
+    pbtest::TempFolder links;
     ASSERT_EQ(::symlink(root.path().c_str(), (links / "r").c_str()), 0);
     EXPECT_EQ(PathGuard::Resolve(links / "r", "books/alias/x"), links / "r" + "/books/alias/x");
     EXPECT_EQ(PathGuard::Resolve(links / "r", "escape/secret"), std::nullopt);

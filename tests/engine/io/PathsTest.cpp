@@ -3,7 +3,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
-#include "tests/engine/io/TempDir.h"
+#include "tests/servers/TempFolder.h"
 
 using engine::Files;
 using engine::Paths;
@@ -18,7 +18,7 @@ protected:
         Paths::Reset();
     }
     void TearDown() override { Paths::Reset(); }
-    TempDir home;
+    pbtest::TempFolder home;
 };
 
 TEST_F(PathsTest, DefaultsFollowTheDesktopConventions) {

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "tests/servers/TempFolder.h"
+
 namespace texttest {
 
 namespace {
@@ -20,15 +22,9 @@ bool HaveProgram() {
 }
 
 std::vector<RefGlyph> ShapeWithProgram(const std::string& fontPath, const std::string& text, int pixelSize) {
-    char dirTemplate[] = "/tmp/pb-text-XXXXXX";
-    const char* dir = mkdtemp(dirTemplate);
+    const pbtest::TempFolder dir("pb-text");
     std::vector<RefGlyph> out;
-    if (!dir) return out;
-    const std::string textFile = std::string(dir) + "/text.txt";
-    {
-        std::ofstream f(textFile, std::ios::binary);
-        f << text;
-    }
+    const std::string textFile = dir.Write("text.txt", text);
     // --font-size in 1/64 px makes the advances come out in 26.6 fixed point.
     const std::string command = "hb-shape --no-glyph-names --utf8-clusters --output-format=json --font-size=" +
                                 std::to_string(pixelSize * 64) + " --text-file='" + textFile + "' '" + fontPath +
@@ -40,7 +36,6 @@ std::vector<RefGlyph> ShapeWithProgram(const std::string& fontPath, const std::s
         while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
         pclose(p);
     }
-    std::filesystem::remove_all(dir);
     // One JSON array per input line; the texts used here are single lines.
     const auto json = nlohmann::json::parse(output, nullptr, false);
     if (!json.is_array()) return out;

@@ -19,6 +19,7 @@
 #include "foundation/prefs/BinMsg.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "tests/servers/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +28,6 @@ namespace {
 // A fresh root with "data" and "cache" folders that the store folders point to while it lives.
 struct PrefsFolders {
     PrefsFolders() {
-        std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
-        root = mkdtemp(pattern.data());
         data = root / "data";
         cache = root / "cache";
         fs::create_directories(data);
@@ -39,10 +38,9 @@ struct PrefsFolders {
     ~PrefsFolders() {
         engine::Paths::Reset();
         engine::Files::SetBeforeRenameHook(nullptr);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
-    fs::path root, data, cache;
+    pbtest::TempFolder temp{"prefs-test"};  // removed after the folders are reset above
+    fs::path root = temp.path(), data, cache;
 };
 
 // Ends the process the moment an atomic write has its new file written and synced, before the

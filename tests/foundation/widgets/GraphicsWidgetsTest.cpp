@@ -17,6 +17,7 @@
 #include "foundation/widgets/AnimatedRawImage.h"
 #include "foundation/widgets/BuildDate.h"
 #include "foundation/widgets/NonDrawingGraphic.h"
+#include "tests/servers/TempFolder.h"
 
 using engine::Entity;
 using engine::Vector2;
@@ -96,15 +97,11 @@ TEST_F(GraphicsWidgetsTest, NonDrawingGraphicTakesHitsAndDrawsNothing) {
 }
 
 TEST_F(GraphicsWidgetsTest, BuildDateShowsTheVersionTextThenTheSuffix) {
-    char dirTemplate[] = "/tmp/pb-builddate-XXXXXX";
-    const std::string dir = mkdtemp(dirTemplate);
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::filesystem::remove_all(dir);
-            engine::Paths::Reset();
-        }
-    } cleanup{dir};
+    const pbtest::TempFolder folder("pb-builddate");
+    const std::string& dir = folder.path();
+    struct ResetPaths {
+        ~ResetPaths() { engine::Paths::Reset(); }
+    } resetPaths;
 
     struct Case {
         bool fileThere;
