@@ -16,10 +16,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/SdlInputPump.h"
 #include "tests/engine/render/RenderTestScene.h"
-
-// Mesa's driver keeps allocations until exit that LeakSanitizer reports as leaks; this binary only
-// tests drawing, so leak checks stay off here whatever the environment says.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#include "tests/support/HeadlessGlTest.h"
 
 namespace engine {
 namespace {
@@ -28,34 +25,11 @@ constexpr int kSize = 64;
 
 // Pixel tests: the real GL backend on the headless context, frames read back and compared with a
 // small tolerance. The scene's camera sees a 10 x 10 unit square; a unit is 6.4 pixels.
-class GlRenderTest : public testing::Test {
+class GlRenderTest : public pbtest::HeadlessGlTest<kSize, kSize> {
 protected:
-    static void SetUpTestSuite() {
-        // Tests run in parallel; a few rasteriser threads each are plenty for 64 x 64 frames.
-        setenv("LP_NUM_THREADS", "2", 0);
-        GlContextOptions options;
-        options.width = kSize;
-        options.height = kSize;
-        options.headless = true;
-        context_ = GlContext::Create(options).release();
-    }
-    static void TearDownTestSuite() {
-        RenderSystem::Instance().SetBackend(nullptr);
-        delete context_;
-        context_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(context_, nullptr) << "no GL ES 3.0 context";
-        Engine::Instance().Reset();
-        auto backend = std::make_unique<GlBackend>(context_, false);
-        gl_ = backend.get();
-        RenderSystem::Instance().SetBackend(std::move(backend));
-        RenderSystem::Instance().SetFrameSize(kSize, kSize);
-    }
     void TearDown() override {
         scene_.reset();
-        RenderSystem::Instance().SetBackend(nullptr);
-        Shader::ClearGlobals();
+        HeadlessGlTest::TearDown();
     }
 
     test::RenderTestScene& scene() { return *scene_; }
@@ -76,12 +50,8 @@ protected:
         EXPECT_NEAR(p.b, expected.b, tolerance) << what << " at " << x << "," << y;
     }
 
-    static GlContext* context_;
-    GlBackend* gl_ = nullptr;
     std::unique_ptr<test::RenderTestScene> scene_ = std::make_unique<test::RenderTestScene>();
 };
-
-GlContext* GlRenderTest::context_ = nullptr;
 
 TEST_F(GlRenderTest, ClearedFrameReadsBackInBothFormats) {
     FullViewCamera(Color(0.2f, 0.4f, 0.6f, 1));

@@ -17,9 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-
-// Mesa keeps allocations until exit that LeakSanitizer would report.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#include "tests/support/HeadlessGlTest.h"
 
 namespace engine {
 namespace {
@@ -28,33 +26,17 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 80;
 
 // Canvases drawn by the real GL backend on the headless context and read back.
-class CanvasRenderGlTest : public testing::Test {
+class CanvasRenderGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        setenv("LP_NUM_THREADS", "2", 0);
-        GlContextOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.headless = true;
-        context_ = GlContext::Create(options).release();
-    }
-    static void TearDownTestSuite() {
-        RenderSystem::Instance().SetBackend(nullptr);
-        delete context_;
-        context_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(context_, nullptr) << "no GL ES 3.0 context";
-        Engine::Instance().Reset();
-        RenderSystem::Instance().SetBackend(std::make_unique<GlBackend>(context_, false));
-        RenderSystem::Instance().SetFrameSize(kWidth, kHeight);
+        HeadlessGlTest::SetUp();
+        if (HasFatalFailure()) return;
         canvas_ = Entity::Create<RectTransform>("Canvas");
         canvas_->AddBehaviour<Canvas>();
     }
     void TearDown() override {
         Engine::Instance().Reset();
-        RenderSystem::Instance().SetBackend(nullptr);
-        Shader::ClearGlobals();
+        HeadlessGlTest::TearDown();
     }
 
     // A rectangle with its lower left corner at (x, y) in screen pixels.
@@ -85,11 +67,9 @@ protected:
         return n;
     }
 
-    static GlContext* context_;
     Entity* canvas_ = nullptr;
 };
 
-GlContext* CanvasRenderGlTest::context_ = nullptr;
 
 TEST_F(CanvasRenderGlTest, ImagesDrawInHierarchyOrderWithTheirGroupsAlpha) {
     Entity* red = Box("red", nullptr, 10, 10, 60, 60);
