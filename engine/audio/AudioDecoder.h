@@ -15,11 +15,11 @@ public:
 
     virtual ~AudioDecoder() = default;
 
-    virtual Format format() const = 0;
-    virtual int channels() const = 0;
-    virtual int frequency() const = 0;
+    Format format() const { return format_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
     // Frames per channel as the stream's own headers count them; -1 when it cannot tell.
-    virtual int64_t lengthFrames() const = 0;
+    int64_t lengthFrames() const { return length_; }
     // Decodes up to `frames` frames into `out` (frames * channels() floats) from the current
     // position. Returns the frames written; fewer only at the end of the stream or on an error.
     virtual int Read(float* out, int frames) = 0;
@@ -32,6 +32,17 @@ public:
                                                     std::string* error = nullptr);
     static Format Sniff(const uint8_t* head, size_t size, std::string_view extensionHint);
     static const char* FormatName(Format format);
+
+protected:
+    explicit AudioDecoder(Format format) : format_(format) {}
+
+    // Set by each decoder's Open from the stream's headers.
+    int channels_ = 0;
+    int frequency_ = 0;
+    int64_t length_ = -1;
+
+private:
+    Format format_;
 };
 
 }  // namespace engine

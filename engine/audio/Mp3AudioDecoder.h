@@ -13,20 +13,13 @@ public:
     static std::unique_ptr<AudioDecoder> Open(std::unique_ptr<ByteSource> source, std::string* error);
     ~Mp3AudioDecoder() override;
 
-    Format format() const override { return Format::Mp3; }
-    int channels() const override { return channels_; }
-    int frequency() const override { return frequency_; }
-    int64_t lengthFrames() const override { return length_; }
     int Read(float* out, int frames) override;
     bool Seek(int64_t frame) override;
 
 private:
-    Mp3AudioDecoder() = default;
+    Mp3AudioDecoder() : AudioDecoder(Format::Mp3) {}
     std::unique_ptr<ByteSource> source_;
     mpg123_handle_struct* handle_ = nullptr;
-    int channels_ = 0;
-    int frequency_ = 0;
-    int64_t length_ = -1;
 };
 
 }  // namespace engine

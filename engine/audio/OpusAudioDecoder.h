@@ -11,20 +11,14 @@ public:
     static std::unique_ptr<AudioDecoder> OpenMemory(const std::vector<uint8_t>& bytes, std::string* error);
     ~OpusAudioDecoder() override;
 
-    Format format() const override { return Format::Opus; }
-    int channels() const override { return channels_; }
-    int frequency() const override { return 48000; }
-    int64_t lengthFrames() const override { return length_; }
     int Read(float* out, int frames) override;
     bool Seek(int64_t frame) override;
 
 private:
-    OpusAudioDecoder() = default;
+    OpusAudioDecoder() : AudioDecoder(Format::Opus) { frequency_ = 48000; }
     static std::unique_ptr<AudioDecoder> Adopt(void* handle, int error, int channels, int pcmSize,
                                                std::string* errorText);
     void* handle_ = nullptr;
-    int channels_ = 0;
-    int64_t length_ = 0;
 };
 
 }  // namespace engine

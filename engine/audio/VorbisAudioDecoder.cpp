@@ -52,6 +52,8 @@ std::unique_ptr<AudioDecoder> VorbisAudioDecoder::Open(std::unique_ptr<ByteSourc
     return decoder;
 }
 
+VorbisAudioDecoder::VorbisAudioDecoder() : AudioDecoder(Format::Vorbis) {}
+
 VorbisAudioDecoder::~VorbisAudioDecoder() {
     if (state_ && state_->open) ov_clear(&state_->file);
 }

@@ -88,7 +88,7 @@ std::unique_ptr<AudioDecoder> WavAudioDecoder::Open(std::unique_ptr<ByteSource> 
             int64_t bytes = (size == 0 || size > available) ? available : size;
             const int64_t frameBytes = static_cast<int64_t>(decoder->channels_) * decoder->bytesPerSample_;
             decoder->dataStart_ = bodyStart;
-            decoder->frames_ = bytes / frameBytes;
+            decoder->length_ = bytes / frameBytes;
             decoder->source_ = std::move(source);
             return decoder;
         }
@@ -101,9 +101,9 @@ int WavAudioDecoder::Read(float* out, int frames) {
     const int frameBytes = channels_ * bytesPerSample_;
     const bool isFloat = encoding_ == Encoding::Float;
     int done = 0;
-    while (done < frames && position_ < frames_) {
+    while (done < frames && position_ < length_) {
         int64_t want = frames - done;
-        if (want > frames_ - position_) want = frames_ - position_;
+        if (want > length_ - position_) want = length_ - position_;
         int64_t fits = static_cast<int64_t>(sizeof(buffer_)) / frameBytes;
         if (want > fits) want = fits;
         size_t bytes = static_cast<size_t>(want * frameBytes);
@@ -115,7 +115,7 @@ int WavAudioDecoder::Read(float* out, int frames) {
         done += gotFrames;
         position_ += gotFrames;
         if (got < bytes) {
-            frames_ = position_;  // the file ended early
+            length_ = position_;  // the file ended early
             break;
         }
     }
@@ -124,7 +124,7 @@ int WavAudioDecoder::Read(float* out, int frames) {
 
 bool WavAudioDecoder::Seek(int64_t frame) {
     if (frame < 0) frame = 0;
-    if (frame > frames_) frame = frames_;
+    if (frame > length_) frame = length_;
     const int64_t frameBytes = static_cast<int64_t>(channels_) * bytesPerSample_;
     if (!source_->Seek(dataStart_ + frame * frameBytes, SEEK_SET)) return false;
     position_ = frame;

@@ -11,23 +11,16 @@ class WavAudioDecoder final : public AudioDecoder {
 public:
     static std::unique_ptr<AudioDecoder> Open(std::unique_ptr<ByteSource> source, std::string* error);
 
-    Format format() const override { return Format::Wav; }
-    int channels() const override { return channels_; }
-    int frequency() const override { return frequency_; }
-    int64_t lengthFrames() const override { return frames_; }
     int Read(float* out, int frames) override;
     bool Seek(int64_t frame) override;
 
 private:
     enum class Encoding { Integer, Float };
-    WavAudioDecoder() = default;
+    WavAudioDecoder() : AudioDecoder(Format::Wav) {}
     std::unique_ptr<ByteSource> source_;
     Encoding encoding_ = Encoding::Integer;
     int bytesPerSample_ = 0;
-    int channels_ = 0;
-    int frequency_ = 0;
     int64_t dataStart_ = 0;
-    int64_t frames_ = 0;
     int64_t position_ = 0;
     uint8_t buffer_[4096];
 };
