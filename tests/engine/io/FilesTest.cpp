@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "tests/servers/ChildProcess.h"
 #include "tests/servers/TempFolder.h"
 
 using engine::Files;
@@ -67,15 +68,11 @@ TEST(FilesTest, AtomicReplaceLeavesNoTemporaryFiles) {
 TEST(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
     pbtest::TempFolder dir;
     ASSERT_TRUE(Files::WriteAtomic(dir / "store.txt", "old content"));
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = pbtest::RunInChild([&] {
         Files::SetBeforeRenameHook([](const std::string&) { ::_exit(7); });
         Files::WriteAtomic(dir / "store.txt", std::string(100000, 'N'));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 7);
     EXPECT_EQ(Files::ReadText(dir / "store.txt"), "old content");
@@ -88,18 +85,15 @@ TEST(FilesTest, CrashBeforeRenameKeepsTheOldFile) {
 TEST(FilesTest, FailedWriteKeepsTheOldFileAndReportsFailure) {
     pbtest::TempFolder dir;
     ASSERT_TRUE(Files::WriteAtomic(dir / "store.txt", "old content"));
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = pbtest::RunInChild([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         engine::Log::SetStderr(false);
         bool ok = Files::WriteAtomic(dir / "store.txt", std::string(100000, 'N'));
         ::_exit(ok ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    });
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
     EXPECT_EQ(Files::ReadText(dir / "store.txt"), "old content");

@@ -19,6 +19,7 @@
 #include "foundation/prefs/BinMsg.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "tests/servers/ChildProcess.h"
 #include "tests/servers/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -474,20 +475,16 @@ TEST_F(PrefsTest, KillBetweenWriteAndRenameLeavesTheOldStore) {
     Seed("user-prefs-sync", {{"event-1", "queued"}, {"event-2", "queued"}});
     const std::vector<uint8_t> before = FileBytes(DataDir() / "prefs-user-prefs-sync.txt");
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = pbtest::RunInChild([] {
         const auto store = Prefs::Load("user-prefs-sync");
         store->DeleteAll();
         for (int i = 0; i < 1000; ++i) {
             store->Set("new-event-" + std::to_string(i), i);
         }
         DieOnNextRename();  // the new bytes are written and synced; the process dies before rename
-        store->Save();
-        _exit(0);  // not reached when the kill works
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+        store->Save();  // does not return when the kill works
+    });
+    ASSERT_NE(status, -1);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child was expected to die inside Save";
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
 
