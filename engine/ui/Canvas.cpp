@@ -140,15 +140,7 @@ void Canvas::OnEnable() {
     Register();
     if (isRootCanvas()) PlaceForScreen();
     // Nested canvases may now draw as part of this one.
-    if (entity()) {
-        std::vector<Canvas*> below;
-        entity()->GetBehavioursInChildren(below);
-        for (Canvas* c : below) {
-            if (c == this || !c->isActiveAndEnabled()) continue;
-            c->Unregister();
-            c->Register();
-        }
-    }
+    RegisterNestedAgain();
 }
 
 void Canvas::OnDisable() {
@@ -156,14 +148,17 @@ void Canvas::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     Unregister();
     ordered_.clear();
-    if (entity()) {
-        std::vector<Canvas*> below;
-        entity()->GetBehavioursInChildren(below);
-        for (Canvas* c : below) {
-            if (c == this || !c->isActiveAndEnabled()) continue;
-            c->Unregister();
-            c->Register();
-        }
+    RegisterNestedAgain();
+}
+
+void Canvas::RegisterNestedAgain() {
+    if (!entity()) return;
+    std::vector<Canvas*> below;
+    entity()->GetBehavioursInChildren(below);
+    for (Canvas* c : below) {
+        if (c == this || !c->isActiveAndEnabled()) continue;
+        c->Unregister();
+        c->Register();
     }
 }
 

@@ -68,6 +68,8 @@ public:
 private:
     void Register();
     void Unregister();
+    // Active canvases below this one find their root canvas again (it has just come or gone).
+    void RegisterNestedAgain();
     void PlaceForScreen();
     void Collect(const Transform& t, std::vector<Graphic*>& out, bool top) const;
 
