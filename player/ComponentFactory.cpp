@@ -7,6 +7,7 @@
 #include "player/components/BaseComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/TimelineComponent.h"
 
 namespace ViziVuzuza {
 
@@ -21,7 +22,7 @@ Components::BaseComponent* Add(engine::Entity& entity) {
 //   ComponentFactory::Kind{"mesh", &Add<MeshComponent>,
 //       [](BaseBehaviour& o, Components::BaseComponent* c) { o.meshComponent = static_cast<...>(c); }},
 constexpr std::array kinds{
-    ComponentFactory::Kind{"timeline", nullptr, nullptr},         // TimelineComponent
+    ComponentFactory::Kind{"timeline", &Add<Components::TimelineComponent>, nullptr},
     ComponentFactory::Kind{"glow_mesh", nullptr, nullptr},        // GlowMeshComponent: meshComponent
     ComponentFactory::Kind{"ui_text", nullptr, nullptr},          // UITextComponent: meshComponent
     ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
