@@ -10,10 +10,13 @@
 #include "foundation/data/ArrayList.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "foundation/tween/Tween.h"
+#include "player/AudioManager.h"
 #include "player/BaseAddon.h"
 #include "player/Node.h"
+#include "player/PlayerStoreBinding.h"
 #include "player/Project.h"
 #include "player/Scene.h"
+#include "player/ScreenOrientationManager.h"
 #include "player/assets/AssetsManager.h"
 #include "player/components/BaseComponent.h"
 #include "player/render/MaterialPool.h"
@@ -24,10 +27,13 @@ namespace ViziVuzuza {
 void Player::Awake() {
     addons.clear();
     instance = this;
+    qualityManager = std::make_unique<QualityManager>();
+    if (!screenOrientationManager) screenOrientationManager = entity()->GetOrAddBehaviour<ScreenOrientationManager>();
 }
 
 void Player::OnDestroy() {
     if (instance == this) instance = nullptr;
+    SettingsBehaviour::OnDestroy();
 }
 
 void Player::Initialize() {
@@ -36,10 +42,17 @@ void Player::Initialize() {
     currentScene = nullptr;
     currentPopup = nullptr;
     loaded = false;
+    if (!playerStoreBinding) playerStoreBinding = PlayerStoreBinding::instance;
+    if (!playerStoreBinding) playerStoreBinding = entity()->AddBehaviour<PlayerStoreBinding>();
+    if (!playerStoreBinding->player) playerStoreBinding->player = this;
+    if (!audioManager) audioManager = entity()->GetOrAddBehaviour<AudioManager>();
+    audioManager->player = this;
+    audioManager->Initialize();
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
     assetsManager->player = this;
     ConnectAssetsManager();
+    OpenSettings(data);
 }
 
 void Player::ConnectAssetsManager() {
@@ -65,6 +78,9 @@ void Player::ConnectAssetsManager() {
             for (const Value& name : *list)
                 if (const std::string* text = name.TryGet<std::string>()) names.push_back(*text);
         return names;
+    };
+    hooks.removeOneShotSounds = [this] {
+        if (audioManager) audioManager->RemoveAll();
     };
     hooks.destroyAddonBehaviours = [this] {
         const std::vector<BaseAddon*> enabled = addons;
@@ -191,6 +207,12 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     if (locale == "default") locale = HashtableExtensions::GetString(*record, "locale", "default");
     record->Set("locale", Value(locale));
     builtTime = HashtableExtensions::Get<DateTime>(*record, "built_at", DateTime());
+    // The settings store follows the book being opened, so its audio choices come back with it.
+    OpenSettings(record);
+    if (audioManager) {
+        audioManager->RestoreTags();
+        audioManager->Set(AudioManager::Tips, false);
+    }
 
     const std::string uuid = HashtableExtensions::GetString(*record, "uuid");
     if (!hostState || HashtableExtensions::GetString(*hostState, "uuid") != uuid) {
@@ -260,6 +282,10 @@ void Player::Unload(std::function<void()> onComplete) {
     tree->SetActive(false);
     if (renderOrderManager) renderOrderManager->RemoveAll();
     if (materialPool) materialPool->RemoveAll();
+    if (audioManager) {
+        audioManager->RemoveAll();
+        audioManager->RemoveEvents();
+    }
     if (assetsManager) assetsManager->UnloadAll();
     engine::Object::Destroy(tree);
     project = nullptr;
@@ -269,6 +295,7 @@ void Player::Unload(std::function<void()> onComplete) {
     projectId.clear();
     addons.clear();
     state = nullptr;
+    UnloadSettings();
     busy = false;
     if (onComplete) onComplete();
 }
@@ -297,6 +324,7 @@ void Player::SetCurrentScene(Scene* scene) {
     if (!project) return;
     currentScene = scene;
     const int page = GetCurrentPageIndex();
+    if (playerStoreBinding) playerStoreBinding->OpenScene(projectId, page, static_cast<int>(project->pages.size()));
     if (page < 0 || !state) return;
     state->Set("current-page-index", Value(static_cast<int32_t>(page)));
     IntArrayPtr read = HashtableExtensions::Get<IntArrayPtr>(*state, "read-pages", nullptr);
@@ -354,6 +382,7 @@ Scene* Player::SwitchToPage(const std::string& name, Completion onComplete) {
 void Player::SwitchToMainMenu(Completion onComplete) {
     if (!project) return;
     if (project->mainMenuScene) SwitchToScene(project->mainMenuScene, std::move(onComplete), false);
+    else if (playerStoreBinding) playerStoreBinding->onSwitchBackToStore();
 }
 
 void Player::SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end) {

@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "foundation/data/DateTime.h"
-#include "player/BaseBehaviour.h"
+#include "player/QualityManager.h"
+#include "player/SettingsBehaviour.h"
 
 namespace engine {
 class Material;
@@ -21,9 +23,12 @@ class Book;
 namespace ViziVuzuza {
 
 class AssetsManager;
+class AudioManager;
 class BaseAddon;
 class MaterialPool;
+class PlayerStoreBinding;
 class RenderOrderManager;
+class ScreenOrientationManager;
 class Project;
 class Scene;
 
@@ -34,7 +39,7 @@ class Scene;
 // book-wide and then the overlay scene's assets are loaded, the overlay starts and the first page
 // is shown. Scenes are switched without transition effects for now: the old scene stops, the new
 // scene's assets replace the old one's, and the new scene is prepared, made current and started.
-class Player : public BaseBehaviour {
+class Player : public SettingsBehaviour {
 public:
     enum class Error : int32_t { FailedToLoad = 0, InvalidProject = 1, UnsupportedVersion = 2, localize = 3 };
     using Completion = std::function<void()>;
@@ -55,6 +60,11 @@ public:
     std::vector<BaseAddon*> addons;
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
     AssetsManager* assetsManager = nullptr;  // on the player's entity, made by Initialize when missing
+    AudioManager* audioManager = nullptr;    // on the player's entity, made by Initialize when missing
+    // The host's hooks and volumes: the live binding when the host has not set one, else one of its own.
+    PlayerStoreBinding* playerStoreBinding = nullptr;
+    std::unique_ptr<QualityManager> qualityManager;                 // made with the player
+    ScreenOrientationManager* screenOrientationManager = nullptr;  // beside the player unless set
     // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
     MaterialPool* materialPool = nullptr;
     RenderOrderManager* renderOrderManager = nullptr;
@@ -113,7 +123,7 @@ public:
     void SwitchToPage(int pageIndex, Completion onComplete = nullptr);
     // The first page whose record "name" is name; none (and no switch) when there is none.
     Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr);
-    // The main menu scene; a book without one leaves the switch to the host (nothing happens yet).
+    // The main menu scene; a book without one hands the reader back to the host (onSwitchBackToStore).
     void SwitchToMainMenu(Completion onComplete = nullptr);
     // The index in the page list of the first page whose record "name" is name, -1 for none.
     int FindPageIndex(const std::string& name) const;

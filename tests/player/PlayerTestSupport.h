@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/io/Paths.h"
 #include "foundation/data/Value.h"
 #include "foundation/tween/Tween.h"
 #include "player/Node.h"
@@ -113,6 +116,12 @@ public:
 class Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The player keeps each book's settings store in the data folder: a fresh one per test.
+        std::string folder = (std::filesystem::temp_directory_path() / "pb-player-XXXXXX").string();
+        if (::mkdtemp(folder.data())) {
+            settingsFolder = folder;
+            engine::Paths::SetPersistentDataPath(settingsFolder);
+        }
         engine::Engine::Instance().Reset();
         Tween::Clear();
         playerEntity = engine::Entity::Create("Player");
@@ -122,6 +131,11 @@ protected:
     void TearDown() override {
         engine::Engine::Instance().Reset();
         Tween::Clear();
+        if (!settingsFolder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(settingsFolder, ignored);
+            engine::Paths::Reset();
+        }
     }
 
     // Builds the tree; fails the test when the record is refused.
@@ -151,6 +165,7 @@ protected:
     engine::Entity* playerEntity = nullptr;
     ViziVuzuza::Player* player = nullptr;
     Trace trace;
+    std::string settingsFolder;
 };
 
 }  // namespace PlayerTest
