@@ -2,8 +2,12 @@
 
 #include <array>
 
+#include "player/actions/CameraZoneAction.h"
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/GroupAction.h"
+#include "player/actions/SwipeAction.h"
+#include "player/actions/TapAction.h"
+#include "player/actions/TriggerAction.h"
 
 namespace ViziVuzuza::Actions {
 
@@ -18,7 +22,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Animate", nullptr},              // AnimateAction
     ActionFactory::Kind{"Audio", nullptr},                // AudioAction
     ActionFactory::Kind{"Camera", nullptr},               // CameraAction
-    ActionFactory::Kind{"CameraZone", nullptr},           // CameraZoneAction
+    ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
     ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
     ActionFactory::Kind{"ChangeScene", nullptr},          // ChangeSceneAction
     ActionFactory::Kind{"CheckDirection", nullptr},       // CheckDirectionAction
@@ -59,15 +63,15 @@ constexpr std::array kinds{
     ActionFactory::Kind{"SetBrush", nullptr},             // SetBrushAction
     ActionFactory::Kind{"SetColor", nullptr},             // SetColorAction
     ActionFactory::Kind{"SetParent", nullptr},            // SetParentAction
-    ActionFactory::Kind{"Swipe", nullptr},                // SwipeAction
+    ActionFactory::Kind{"Swipe", &Make<SwipeAction>},
     ActionFactory::Kind{"TakeScreenShot", nullptr},       // ScreenshotAction
-    ActionFactory::Kind{"TapTween", nullptr},             // TapAction
+    ActionFactory::Kind{"TapTween", &Make<TapAction>},
     ActionFactory::Kind{"TimeLine", nullptr},             // TimelineAction
     ActionFactory::Kind{"TimeLinePlayer", nullptr},       // TimelineControlsAction
     ActionFactory::Kind{"Timer", nullptr},                // TimerAction
     ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
     ActionFactory::Kind{"Transform", nullptr},            // TransformAction
-    ActionFactory::Kind{"Trigger", nullptr},              // TriggerAction
+    ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", nullptr},               // TunnelAction
     ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction
     ActionFactory::Kind{"Url", nullptr},                  // OpenURL
