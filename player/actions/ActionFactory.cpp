@@ -3,11 +3,23 @@
 #include <array>
 
 #include "player/actions/CameraZoneAction.h"
+#include "player/actions/CheckDirectionAction.h"
+#include "player/actions/ComponentAction.h"
+#include "player/actions/ComponentInAction.h"
+#include "player/actions/ComponentOutAction.h"
+#include "player/actions/ConditionAction.h"
+#include "player/actions/CounterAction.h"
 #include "player/actions/CustomCompleteAction.h"
+#include "player/actions/DispatcherAction.h"
 #include "player/actions/GroupAction.h"
+#include "player/actions/RandomAction.h"
+#include "player/actions/SenderAction.h"
+#include "player/actions/SequenceAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
+#include "player/actions/TimerAction.h"
 #include "player/actions/TriggerAction.h"
+#include "player/actions/TunnelAction.h"
 
 namespace ViziVuzuza::Actions {
 
@@ -25,15 +37,15 @@ constexpr std::array kinds{
     ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
     ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
     ActionFactory::Kind{"ChangeScene", nullptr},          // ChangeSceneAction
-    ActionFactory::Kind{"CheckDirection", nullptr},       // CheckDirectionAction
+    ActionFactory::Kind{"CheckDirection", &Make<CheckDirectionAction>},
     ActionFactory::Kind{"Coloring", nullptr},             // ColoringAction
-    ActionFactory::Kind{"Component", nullptr},            // ComponentAction
-    ActionFactory::Kind{"ComponentIn", nullptr},          // ComponentInAction
-    ActionFactory::Kind{"ComponentOut", nullptr},         // ComponentOutAction
-    ActionFactory::Kind{"Condition", nullptr},            // ConditionAction
-    ActionFactory::Kind{"Counter", nullptr},              // CounterAction
+    ActionFactory::Kind{"Component", &Make<ComponentAction>},
+    ActionFactory::Kind{"ComponentIn", &Make<ComponentInAction>},
+    ActionFactory::Kind{"ComponentOut", &Make<ComponentOutAction>},
+    ActionFactory::Kind{"Condition", &Make<ConditionAction>},
+    ActionFactory::Kind{"Counter", &Make<CounterAction>},
     ActionFactory::Kind{"CustomComplete", &Make<CustomCompleteAction>},
-    ActionFactory::Kind{"Dispatcher", nullptr},           // DispatcherAction
+    ActionFactory::Kind{"Dispatcher", &Make<DispatcherAction>},
     ActionFactory::Kind{"Drag", nullptr},                 // DragAction
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
     ActionFactory::Kind{"Glow", nullptr},                 // GlowAction
@@ -51,15 +63,15 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Particle", nullptr},             // ParticlesAction
     ActionFactory::Kind{"Popup", nullptr},                // PopupAction
     ActionFactory::Kind{"PopupComplete", nullptr},        // PopupCompleteAction
-    ActionFactory::Kind{"Random", nullptr},               // RandomAction
+    ActionFactory::Kind{"Random", &Make<RandomAction>},
     ActionFactory::Kind{"ReceiverMessage", nullptr},      // MessageReceiverAction
     ActionFactory::Kind{"ResetScene", nullptr},           // ResetSceneAction
     ActionFactory::Kind{"Scenario", nullptr},             // ScenarioAction
     ActionFactory::Kind{"SceneAction", nullptr},          // SceneAction
     ActionFactory::Kind{"ScreenTap", nullptr},            // ScreenTapAction
-    ActionFactory::Kind{"Sender", nullptr},               // SenderAction
+    ActionFactory::Kind{"Sender", &Make<SenderAction>},
     ActionFactory::Kind{"SendMessage", nullptr},          // SendMessageAction
-    ActionFactory::Kind{"Sequence", nullptr},             // SequenceAction
+    ActionFactory::Kind{"Sequence", &Make<SequenceAction>},
     ActionFactory::Kind{"SetBrush", nullptr},             // SetBrushAction
     ActionFactory::Kind{"SetColor", nullptr},             // SetColorAction
     ActionFactory::Kind{"SetParent", nullptr},            // SetParentAction
@@ -68,11 +80,11 @@ constexpr std::array kinds{
     ActionFactory::Kind{"TapTween", &Make<TapAction>},
     ActionFactory::Kind{"TimeLine", nullptr},             // TimelineAction
     ActionFactory::Kind{"TimeLinePlayer", nullptr},       // TimelineControlsAction
-    ActionFactory::Kind{"Timer", nullptr},                // TimerAction
+    ActionFactory::Kind{"Timer", &Make<TimerAction>},
     ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
     ActionFactory::Kind{"Transform", nullptr},            // TransformAction
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
-    ActionFactory::Kind{"Tunnel", nullptr},               // TunnelAction
+    ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},
     ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction
     ActionFactory::Kind{"Url", nullptr},                  // OpenURL
     ActionFactory::Kind{"Video", nullptr},                // VideoAction

@@ -130,6 +130,14 @@ TEST_F(BookTree, PagesAreTheEnabledScenesOtherThanTheOverlayAndTheStateTableKnow
 }
 
 TEST_F(BookTree, MalformedRecordsAreSkippedWithALogLineAndTheRestIsBuilt) {
+    // A listed type name whose class is not built yet (kinds keep arriving).
+    std::string unbuilt = "Teleport";
+    for (const auto& kind : ViziVuzuza::Actions::ActionFactory::Kinds())
+        if (!kind.make) {
+            unbuilt = std::string(kind.type);
+            break;
+        }
+    const std::string unbuiltLog = "Action not found: {\"type\":\"" + unbuilt + "\", \"id\":3}";
     struct Case {
         const char* name;
         Value sceneMore;  // keys added to scene 1
@@ -148,8 +156,8 @@ TEST_F(BookTree, MalformedRecordsAreSkippedWithALogLineAndTheRestIsBuilt) {
         {"an action of unknown type, with its children",
          T({{"actions", L({T({{"type", "Teleport"}, {"id", 3}, {"actions", L({T({{"type", "Group"}, {"id", 4}})})}})})}}),
          "Action not found: {\"type\":\"Teleport\", \"id\":3, \"actions\":[{\"type\":\"Group\", \"id\":4}]}", 0, 0},
-        {"an action whose class is not there yet", T({{"actions", L({T({{"type", "Timer"}, {"id", 3}})})}}),
-         "Action not found: {\"type\":\"Timer\", \"id\":3}", 0, 0},
+        {"an action whose class is not there yet", T({{"actions", L({T({{"type", unbuilt}, {"id", 3}})})}}),
+         unbuiltLog.c_str(), 0, 0},
         {"an action with a text id", T({{"actions", L({T({{"type", "Group"}, {"id", "three"}}), T({{"type", "Group"}, {"id", 4}})})}}),
          "its id is not a number", 0, 1},
         {"nodes that are not a list", T({{"nodes", T({{"id", 2}})}}), "", 0, 0},

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "player/actions/BaseAction.h"
+
+namespace ViziVuzuza::Actions {
+
+// A reusable sub-graph: its children are the inner actions, with ComponentInAction children as
+// entry ports and ComponentOutAction children as exit ports. Starting it fires its ports' "Start"
+// relations; stopping it stops everything inside.
+class ComponentAction : public BaseAction {
+public:
+    bool stopOnComplete = false;
+
+    void Initialize(const Hashtable& data) override;
+    void Initialize(const BaseAction& action) override;
+    void Start() override;
+    void Stop() override;
+    void Complete() override;
+
+    // StopPlaying on every descendant of the action, depth first.
+    void StopAction(BaseAction* action);
+};
+
+}  // namespace ViziVuzuza::Actions
