@@ -17,6 +17,8 @@
 #include "player/actions/SequenceAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
+#include "player/actions/TimelineAction.h"
+#include "player/actions/TimelineControlsAction.h"
 #include "player/actions/TimerAction.h"
 #include "player/actions/TriggerAction.h"
 #include "player/actions/TunnelAction.h"
@@ -78,8 +80,8 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Swipe", &Make<SwipeAction>},
     ActionFactory::Kind{"TakeScreenShot", nullptr},       // ScreenshotAction
     ActionFactory::Kind{"TapTween", &Make<TapAction>},
-    ActionFactory::Kind{"TimeLine", nullptr},             // TimelineAction
-    ActionFactory::Kind{"TimeLinePlayer", nullptr},       // TimelineControlsAction
+    ActionFactory::Kind{"TimeLine", &Make<TimelineAction>},
+    ActionFactory::Kind{"TimeLinePlayer", &Make<TimelineControlsAction>},
     ActionFactory::Kind{"Timer", &Make<TimerAction>},
     ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
     ActionFactory::Kind{"Transform", nullptr},            // TransformAction
