@@ -61,9 +61,10 @@ Value Ids(IntArray ids) { return Value(std::make_shared<IntArray>(std::move(ids)
 class FlowActions : public Fixture {
 protected:
     Scene* OpenPage(std::initializer_list<Value> actions) {
-        project = Open(Book({SceneRec(100, "scene2d",
-                                      {{"nodes", L({T({{"id", 501}}), T({{"id", 502}, {"position", V3(3, 4, 0)}})})},
-                                       {"actions", L(actions)}})}));
+        return OpenPage(L({T({{"id", 501}}), T({{"id", 502}, {"position", V3(3, 4, 0)}})}), actions);
+    }
+    Scene* OpenPage(Value nodes, std::initializer_list<Value> actions) {
+        project = Open(Book({SceneRec(100, "scene2d", {{"nodes", nodes}, {"actions", L(actions)}})}));
         if (!project) return nullptr;
         scene = project->scenes[0];
         auto recorder = std::make_unique<ExitRecorder>(trace);
@@ -290,6 +291,16 @@ TEST_F(FlowActions, AConditionTestsAPropertyOfItsTarget) {
         EXPECT_EQ(trace.Take(), *c.expected ? std::string("Start, ") + c.expected : std::string("Start"));
         EXPECT_EQ(log.Count("Unknown condition property"), 0);
     }
+}
+
+TEST_F(FlowActions, AConditionAsksWhetherItsTargetsPictureIsShown) {
+    ASSERT_TRUE(OpenPage(L({T({{"id", 501}, {"components", T({{"mesh", T({{"width", 1}, {"height", 1}})}})}})}),
+                         {Action("Condition", 1, {{"object", 501}, {"property", "visible"}, {"relations", Outs({"Equal", "Not_Equal"})}})}));
+    scene->entity()->SetActive(true);
+    Enter("Start", 1);
+    NodeOf(501)->SetVisible(false);
+    Enter("Start", 1);
+    EXPECT_EQ(trace.Take(), "Equal, Not_Equal");
 }
 
 TEST_F(FlowActions, AConditionWithoutAKnownPropertyOrTargetFiresOnlyStart) {
