@@ -133,6 +133,23 @@ TEST_F(FlowActions, ASequenceStepThatAlsoLeavesThroughStartRunsTwice) {
     EXPECT_EQ(trace.Take(), "A>In, B>In");
 }
 
+TEST_F(FlowActions, StepsNamingNoActionAreSkippedQuietly) {
+    ASSERT_TRUE(OpenPage({Action("Sequence", 1, {{"relations", L({Relation(77, "x", "In"), Relation(501, "x", "In"),
+                                                                  Relation(11, "x", "In"), Out("Start")})}}),
+                          Action("Random", 2, {{"unique", true}, {"relations", L({Relation(77, "Random", "In"), Out("Start")})}})}));
+    AddAction(scene, 11, "A");
+    log.Clear();
+    for (const char* fired : {"Start", "Start", "Start, A>In"}) {
+        Enter("Start", 1);
+        EXPECT_EQ(trace.Take(), fired) << "nothing, then a node, then an action";
+    }
+    for (int i = 0; i < 3; ++i) {
+        Enter("Start", 2);
+        EXPECT_EQ(trace.Take(), "Start");
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(FlowActions, ACopiedSequenceKeepsLoopingAndReachesItsOwnCopies) {
     ASSERT_TRUE(OpenPage({Action("Sequence", 1, {{"loop", true}, {"relations", L({Relation(11, "x", "In")})}})}));
     AddAction(scene, 11, "A");
