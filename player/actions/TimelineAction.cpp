@@ -63,9 +63,14 @@ void TimelineAction::Start() {
     Scope scope;
     StopPlaying();
     Play();
-    if (!destroyed()) InvokeRelations("Start");
+    // The playback is set up but runs only after "Start" went out: a range of no length completes
+    // inside its start, and "Complete" must not overtake "Start".
+    std::shared_ptr<Tween::Base> playback = tween;
+    InvokeRelations("Start");
+    if (!destroyed() && playback && tween == playback && isPlaying) playback->Start();
 }
 
+// Shows the first frame or time and leaves the playback tween in `tween`, not started.
 void TimelineAction::Play() {
     Node* target = targetNode.get();
     timeline = target && target->entity() ? target->entity()->GetBehaviour<Components::TimelineComponent>() : nullptr;
@@ -123,7 +128,6 @@ void TimelineAction::Play() {
     playback->Tags(std::move(tags));
     if (scene && scene->IsPaused()) playback->Pause();
     tween = playback;
-    playback->Start();
 }
 
 }  // namespace ViziVuzuza::Actions

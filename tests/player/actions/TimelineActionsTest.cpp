@@ -61,9 +61,9 @@ protected:
         Value a = T({{"id", id},
                      {"type", type},
                      {"object", object},
-                     {"relations", L({Relation(90, "Start", std::to_string(id).c_str()),
-                                      Relation(90, "Complete", std::to_string(id).c_str()),
-                                      Relation(90, "Stop", std::to_string(id).c_str())})}});
+                     {"relations", L({Relation(90, "Start", (std::to_string(id) + " Start").c_str()),
+                                      Relation(90, "Complete", (std::to_string(id) + " Complete").c_str()),
+                                      Relation(90, "Stop", (std::to_string(id) + " Stop").c_str())})}});
         for (const auto& [k, v] : keys) a.AsTable()->Set(k, v);
         return a;
     }
@@ -99,14 +99,14 @@ TEST_F(TimelineActionsTest, FrameRangesPlayTheirFramesInOrder) {
         Scene* shown = Page({NodeRec(1, Swf("anim"))}, {action});
         ASSERT_TRUE(shown) << c.name;
         A(50)->InvokeMethod("Start");
-        EXPECT_EQ(trace.Take(), "seen>50") << c.name << ": \"Start\" fires once playback began";
+        EXPECT_EQ(trace.Take(), "seen>50 Start") << c.name;
         std::vector<int> frames;
         for (size_t i = 0; i < c.frames.size(); ++i) {
             Tick(c.tick);
             frames.push_back(TL(1)->CurrentFrame());
         }
         EXPECT_EQ(frames, c.frames) << c.name;
-        EXPECT_EQ(trace.Take(), "seen>50") << c.name << ": \"Complete\" after the last frame";
+        EXPECT_EQ(trace.Take(), "seen>50 Complete") << c.name << " after the last frame";
         EXPECT_FALSE(static_cast<TimelineAction*>(A(50))->isPlaying) << c.name;
     }
 }
@@ -140,7 +140,7 @@ TEST_F(TimelineActionsTest, KeyframeRangesAreWholeSecondsPlayedForwards) {
             seen.push_back(std::round(Tr(2).localPosition().x * 100) / 100);
         }
         EXPECT_EQ(seen, c.x) << c.name;
-        EXPECT_EQ(trace.Take(), "seen>50") << c.name << ": completes at the end";
+        EXPECT_EQ(trace.Take(), "seen>50 Complete") << c.name;
     }
 }
 
@@ -171,8 +171,34 @@ TEST_F(TimelineActionsTest, LoopingNeverCompletesAndPingPongComesBackOnce) {
             frames.push_back(TL(1)->CurrentFrame());
         }
         EXPECT_EQ(frames, c.frames) << c.name;
-        EXPECT_EQ(trace.Take(), c.completes ? "seen>50" : "") << c.name;
+        EXPECT_EQ(trace.Take(), c.completes ? "seen>50 Complete" : "") << c.name;
     }
+}
+
+TEST_F(TimelineActionsTest, ARangeOfNoLengthStartsThenCompletes) {
+    Scene* shown = Page({NodeRec(1, Tracks(2, "position.x", Linear(0, 0, 4, 40))), NodeRec(2, T({}))},
+                        {Action(50, "TimeLine", 1, {{"from", 3}, {"to", 3}})});
+    ASSERT_TRUE(shown);
+    A(50)->InvokeMethod("Start");
+    Tick(0.25f);
+    EXPECT_EQ(trace.Take(), "seen>50 Start, seen>50 Complete");
+    EXPECT_FLOAT_EQ(Tr(2).localPosition().x, 30);
+}
+
+TEST_F(TimelineActionsTest, AStartRelationThatRestartsTheActionLeavesOnePlayback) {
+    PutAnimation("anim", 24, 12);
+    Value action = Action(50, "TimeLine", 1);
+    action.AsTable()->Set("relations", L({Relation(90, "Start", "again"), Relation(90, "Complete", "done")}));
+    Scene* shown = Page({NodeRec(1, Swf("anim"))}, {action});
+    ASSERT_TRUE(shown);
+    auto* seen = static_cast<TraceAction*>(A(90));
+    int restarts = 0;
+    seen->onEntry = [&](std::string_view entry) {
+        if (entry == "again" && restarts++ == 0) A(50)->InvokeMethod("Start");
+    };
+    A(50)->InvokeMethod("Start");
+    for (int i = 0; i < 12; ++i) Tick(0.25f);
+    EXPECT_EQ(trace.Take(), "seen>again, seen>again, seen>done");
 }
 
 TEST_F(TimelineActionsTest, StopEndsPlaybackWhereItIsAndFiresStop) {
@@ -183,7 +209,7 @@ TEST_F(TimelineActionsTest, StopEndsPlaybackWhereItIsAndFiresStop) {
     Tick(0.25f);
     Tick(0.25f);
     A(50)->InvokeMethod("Stop");
-    EXPECT_EQ(trace.Take(), "seen>50, seen>50");
+    EXPECT_EQ(trace.Take(), "seen>50 Start, seen>50 Stop");
     for (int i = 0; i < 12; ++i) Tick(0.25f);
     EXPECT_EQ(TL(1)->CurrentFrame(), 3) << "keeps the frame reached";
     EXPECT_EQ(trace.Take(), "") << "never completes once stopped";
@@ -204,7 +230,7 @@ TEST_F(TimelineActionsTest, StartingStopsAnotherPlayingOnTheSameNodeOnly) {
     EXPECT_TRUE(static_cast<TimelineAction*>(A(52))->isPlaying);
     trace.Take();
     for (int i = 0; i < 12; ++i) Tick(0.25f);
-    EXPECT_EQ(trace.Take(), "seen>51, seen>52") << "the stopped one never completes";
+    EXPECT_EQ(trace.Take(), "seen>51 Complete, seen>52 Complete") << "the stopped one never completes";
 }
 
 TEST_F(TimelineActionsTest, NothingToPlayStillFiresStartAndNeverCompletes) {
@@ -214,7 +240,7 @@ TEST_F(TimelineActionsTest, NothingToPlayStillFiresStartAndNeverCompletes) {
         ASSERT_TRUE(shown);
     for (int id : {50, 51, 52, 53}) {
         A(id)->InvokeMethod("Start");
-        EXPECT_EQ(trace.Take(), "seen>" + std::to_string(id));
+        EXPECT_EQ(trace.Take(), "seen>" + std::to_string(id) + " Start");
         EXPECT_FALSE(static_cast<TimelineAction*>(A(id))->tween) << id;
     }
     for (int i = 0; i < 12; ++i) Tick(0.25f);
@@ -289,7 +315,7 @@ protected:
         ASSERT_TRUE(shown);
         controls = static_cast<TimelineControlsAction*>(A(60));
         controls->InvokeMethod("Start");
-        EXPECT_EQ(trace.Take(), "seen>60");
+        EXPECT_EQ(trace.Take(), "seen>60 Start");
     }
     float Knob() { return Tr(16).position().x; }
     // A touch at a world x on the bar (no camera: the screen point is the world point).
