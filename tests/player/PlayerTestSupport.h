@@ -116,14 +116,16 @@ public:
 class Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The player keeps each book's settings store in the data folder: a fresh one per test.
+        engine::Engine::Instance().Reset();
+        Tween::Clear();
+        // The player keeps each book's settings store in the data folder: a fresh one for every
+        // world (tests that start over call SetUp again).
+        RemoveSettingsFolder();
         std::string folder = (std::filesystem::temp_directory_path() / "pb-player-XXXXXX").string();
         if (::mkdtemp(folder.data())) {
             settingsFolder = folder;
             engine::Paths::SetPersistentDataPath(settingsFolder);
         }
-        engine::Engine::Instance().Reset();
-        Tween::Clear();
         playerEntity = engine::Entity::Create("Player");
         player = playerEntity->AddBehaviour<ViziVuzuza::Player>();
         player->Initialize();
@@ -131,11 +133,14 @@ protected:
     void TearDown() override {
         engine::Engine::Instance().Reset();
         Tween::Clear();
-        if (!settingsFolder.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(settingsFolder, ignored);
-            engine::Paths::Reset();
-        }
+        RemoveSettingsFolder();
+    }
+    void RemoveSettingsFolder() {
+        if (settingsFolder.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(settingsFolder, ignored);
+        settingsFolder.clear();
+        engine::Paths::Reset();
     }
 
     // Builds the tree; fails the test when the record is refused.
