@@ -44,7 +44,8 @@ void RandomAction::Start() {
         uniqueIndex = i + 1 >= count ? 0 : i + 1;
         pick = i;
     }
-    const Relation& relation = (*randomRelations)[pick];
+    // A copy: a step that leads back here shuffles the candidates while the entry point still runs.
+    const Relation relation = (*randomRelations)[pick];
     InvokeStep(ResolveTarget(relation), relation.inPoint);
 }
 
