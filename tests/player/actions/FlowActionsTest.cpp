@@ -412,6 +412,22 @@ TEST_F(TimerActions, RestartingATimerWaitsAfresh) {
     EXPECT_EQ(trace.Take(), "Complete");
 }
 
+TEST_F(TimerActions, ATimerThatRestartsItselfOnCompleteKeepsTicking) {
+    AddAction(scene, 3, "ticks");
+    TimerAction repeating;
+    repeating.id = 30;
+    repeating.project = project;
+    repeating.scene = scene;
+    repeating.Initialize(*T({{"time", F(0.5f)}, {"relations", L({Relation(30, "Complete", "Start"), Relation(3, "Complete", "In")})}}).AsTable());
+    project->references.SetAction(30, &repeating);
+    repeating.Start();
+    for (int i = 0; i < 3; ++i) Wait(0.5f);
+    EXPECT_EQ(trace.Take(), "ticks>In, ticks>In, ticks>In");
+    repeating.Stop();
+    Wait(1.0f);
+    EXPECT_EQ(trace.Take(), "");
+}
+
 TEST_F(TimerActions, AStoppedOrLeftTimerNeverCompletes) {
     for (const char* how : {"Stop", "leave the page"}) {
         SCOPED_TRACE(how);
