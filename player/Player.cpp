@@ -14,6 +14,7 @@
 #include "player/BaseAddon.h"
 #include "player/Node.h"
 #include "player/PlayerStoreBinding.h"
+#include "player/PopupCanvas.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/ScreenOrientationManager.h"
@@ -296,6 +297,7 @@ void Player::Unload(std::function<void()> onComplete) {
     addons.clear();
     state = nullptr;
     UnloadSettings();
+    if (popupCanvas) popupCanvas->Release();
     busy = false;
     if (onComplete) onComplete();
 }

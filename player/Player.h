@@ -27,6 +27,7 @@ class AudioManager;
 class BaseAddon;
 class MaterialPool;
 class PlayerStoreBinding;
+class PopupCanvas;
 class RenderOrderManager;
 class ScreenOrientationManager;
 class Project;
@@ -65,6 +66,7 @@ public:
     PlayerStoreBinding* playerStoreBinding = nullptr;
     std::unique_ptr<QualityManager> qualityManager;                 // made with the player
     ScreenOrientationManager* screenOrientationManager = nullptr;  // beside the player unless set
+    PopupCanvas* popupCanvas = nullptr;  // the host scene's popup canvases and game boards, when it has them
     // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
     MaterialPool* materialPool = nullptr;
     RenderOrderManager* renderOrderManager = nullptr;

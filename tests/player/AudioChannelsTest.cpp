@@ -12,6 +12,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ThreadPool.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/data/ArrayList.h"
 #include "foundation/data/BOR.h"
 #include "foundation/prefs/Prefs.h"
@@ -19,6 +22,7 @@
 #include "player/GlobalAudio.h"
 #include "player/GlobalAudioSubAudio.h"
 #include "player/PlayerStoreBinding.h"
+#include "player/PopupCanvas.h"
 #include "player/QualityManager.h"
 #include "player/ScreenOrientationManager.h"
 #include "player/assets/AssetsManager.h"
@@ -498,6 +502,30 @@ TEST_F(AudioChannels, HostVolumeChangesReachTheOpenBookOnlyWhenTheyChange) {
     EXPECT_FLOAT_EQ(audio().SoundFXVolume(), 0.3f);
     EXPECT_FLOAT_EQ(audio().MusicVolume(), 1.0f);
     EXPECT_EQ(PlayerStoreBinding::instance, &binding());
+}
+
+TEST_F(AudioChannels, ClosingTheBookPutsThePopupCanvasesAway) {
+    engine::Entity* cameraObject = engine::Entity::Create("PopupCamera");
+    engine::Camera* camera = cameraObject->AddBehaviour<engine::Camera>();
+    engine::Entity* popupObject = engine::Entity::Create<engine::RectTransform>("PopupCanvas");
+    engine::Entity* fadeObject = engine::Entity::Create<engine::RectTransform>("FadeCanvas");
+    auto* popups = popupObject->AddBehaviour<ViziVuzuza::PopupCanvas>();
+    popups->canvas = engine::Handle<engine::Canvas>(popupObject->AddBehaviour<engine::Canvas>());
+    popups->fadeCanvas = engine::Handle<engine::Canvas>(fadeObject->AddBehaviour<engine::Canvas>());
+    popups->canvas->SetWorldCamera(camera);
+    player->popupCanvas = popups;
+
+    Open(Book({SceneRec(10, "scene2d")}));
+    player->Unload();
+    EXPECT_EQ(popups->canvas->worldCamera(), nullptr);
+    EXPECT_FALSE(popupObject->activeSelf());
+    EXPECT_FALSE(fadeObject->activeSelf());
+
+    engine::Object::Destroy(fadeObject);
+    Frame();
+    Open(Book({SceneRec(10, "scene2d")}));
+    player->Unload();  // a canvas the host took away is left alone
+    EXPECT_FALSE(popups->fadeCanvas.get());
 }
 
 // --- Device facts ---
