@@ -12,6 +12,7 @@
 #include "player/actions/CounterAction.h"
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/RandomAction.h"
+#include "player/actions/SenderAction.h"
 #include "player/actions/SequenceAction.h"
 #include "player/actions/TimerAction.h"
 #include "tests/player/PlayerTestSupport.h"
@@ -528,6 +529,33 @@ TEST_F(FlowActions, ADispatcherStopsListeningWhenStoppedOrCompleted) {
         Enter("Start", 1);
         EXPECT_EQ(trace.Take(), steps[i].then);
     }
+}
+
+TEST_F(FlowActions, CopiesOfSendersAndRandomsBehaveAsTheirSources) {
+    engine::Random::InitState(3);
+    ASSERT_TRUE(OpenPage({Action("Sender", 1, {{"dispatchers", Ids({3, 4})}}),
+                          Action("Dispatcher", 3, {{"autostart", true}, {"relations", L({Relation(13, "Out", "In")})}}),
+                          Action("Dispatcher", 4, {{"autostart", true}, {"relations", L({Relation(14, "Out", "In")})}}),
+                          Action("Random", 2, {{"unique", true},
+                                               {"relations", L({Relation(11, "Random", "In"), Relation(12, "Random", "In")})}})}));
+    for (auto [id, name] : std::vector<std::pair<int, const char*>>{{11, "A"}, {12, "B"}, {13, "D3"}, {14, "D4"}})
+        AddAction(scene, id, name);
+    scene->AwakeActions();
+    trace.Take();
+    ViziVuzuza::Actions::SenderAction sender;
+    sender.project = project;
+    sender.Initialize(*Get<ViziVuzuza::Actions::SenderAction>(1));
+    sender.Start();
+    EXPECT_EQ(trace.Take(), "D3>In, D4>In");
+    ViziVuzuza::Actions::RandomAction random;
+    random.project = project;
+    random.Initialize(*Get<ViziVuzuza::Actions::RandomAction>(2));
+    std::set<std::string> pass;
+    for (int i = 0; i < 2; ++i) {
+        random.Start();
+        pass.insert(trace.Take());
+    }
+    EXPECT_EQ(pass, (std::set<std::string>{"A>In", "B>In"})) << "a unique copy picks each candidate once per pass";
 }
 
 // ---- Components -------------------------------------------------------------------------------
