@@ -6,6 +6,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "foundation/tween/Tween.h"
+#include "player/AudioManager.h"
 #include "player/Node.h"
 #include "player/Player.h"
 #include "player/Scene.h"
@@ -25,7 +26,10 @@ TapAction::TapAction() = default;
 
 // The sound subscription stays with the asset manager, which outlives the book's actions only
 // until the book is closed; its callback holds a handle and does nothing once this is gone.
-TapAction::~TapAction() { DetachHandlers(); }
+TapAction::~TapAction() {
+    DetachHandlers();
+    if (AudioManager* manager = audioManager(); manager && tagToken_) manager->onChange.Remove(tagToken_);
+}
 
 void TapAction::Initialize(const Hashtable& data) {
     BaseAction::Initialize(data);
@@ -51,6 +55,13 @@ void TapAction::Initialize(const Hashtable& data) {
             scene, key, [self](const std::shared_ptr<engine::AudioClip>& clip) {
                 if (auto* tap = static_cast<TapAction*>(self.get())) tap->OnClip(clip);
             });
+    }
+    if (player && player->audioManager) {
+        audioManager_ = player->audioManager;
+        const ActionHandle self = handle();
+        tagToken_ = player->audioManager->onChange.Add([self](const std::string& tag, bool on) {
+            if (auto* tap = static_cast<TapAction*>(self.get())) tap->OnTagStateChange(tag, on);
+        });
     }
 }
 
@@ -225,12 +236,20 @@ void TapAction::Unpause() {
 }
 
 void TapAction::OnTagStateChange(const std::string& tag, bool on) {
-    if (engine::AudioSource* source = audioSource.get(); source && audioIsPlaying && tag == audioTag)
+    // Tags are one tag however they are written, as the audio channels keep them.
+    if (engine::AudioSource* source = audioSource.get();
+        source && audioIsPlaying && AudioManager::Normalize(tag) == AudioManager::Normalize(audioTag))
         source->SetMute(!on);
 }
 
-bool TapAction::TagOn() const { return true; }
+bool TapAction::TagOn() const {
+    const AudioManager* manager = audioManager();
+    return !manager || manager->Get(audioTag);
+}
 
-float TapAction::SoundEffectsVolume() const { return 1.0f; }
+float TapAction::SoundEffectsVolume() const {
+    const AudioManager* manager = audioManager();
+    return manager ? manager->soundfxVolume : 1.0f;
+}
 
 }  // namespace ViziVuzuza::Actions

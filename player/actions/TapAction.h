@@ -18,6 +18,9 @@ class Entity;
 class PointerEventData;
 }  // namespace engine
 
+namespace ViziVuzuza {
+class AudioManager;
+}
 namespace ViziVuzuza::Components {
 class MeshComponent;
 }
@@ -85,9 +88,12 @@ private:
     bool TagOn() const;
     // The sound-effects volume of the player's audio channels (1 without them).
     float SoundEffectsVolume() const;
+    AudioManager* audioManager() const { return audioManager_.get(); }
 
     std::vector<engine::Handle<Components::MeshComponent>> attached_;
     std::shared_ptr<AssetsManager::BaseCallback> clipSubscription_;
+    engine::Handle<AudioManager> audioManager_;  // the player's, kept weakly: it may go first
+    int tagToken_ = 0;
 };
 
 }  // namespace ViziVuzuza::Actions

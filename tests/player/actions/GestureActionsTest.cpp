@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
+#include "player/AudioManager.h"
 #include "player/actions/CameraZoneAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
@@ -243,11 +244,21 @@ TEST_F(GestureActionsTest, ATapPlaysItsSoundAndACopyPlaysNone) {
     stub->assets->resources["tap"] = resource;
 
     Scene* page = OpenPage({Square(10, 0, 0), Square(11, 5, 0)},
-                           {TapRecord(1, {10}, {{"audio", T({{"key", "tap"}})}, {"volume", F(0.5f)}})},
+                           {TapRecord(1, {10}, {{"audio", T({{"key", "tap"}})}, {"volume", F(0.5f)}, {"tag", "Tips"}})},
                            {"MouseDown", "Start", "Complete", "Stop"});
     ASSERT_TRUE(page);
+    ViziVuzuza::AudioManager* channels = player->audioManager;
+    ASSERT_NE(channels, nullptr);
+    channels->soundfxVolume = 0.8f;
     TapAction* tap = Action<TapAction>(1);
     EXPECT_EQ(tap->audioClip, clip);
+
+    channels->Set("tips", false);
+    Tap(ScreenAt(0, 0));
+    EXPECT_EQ(trace.Take(), "MouseDown>In, Start>In, Complete>In") << "a silenced tag still taps";
+    EXPECT_EQ(tap->audioSource.get(), nullptr) << "but plays nothing";
+    channels->Set("tips", true);
+
     Tap(ScreenAt(0, 0));
     EXPECT_EQ(trace.Take(), "MouseDown>In, Start>In, Complete>In");
     engine::AudioSource* source = tap->audioSource.get();
@@ -255,12 +266,19 @@ TEST_F(GestureActionsTest, ATapPlaysItsSoundAndACopyPlaysNone) {
     EXPECT_EQ(source->entity()->name, "audio");
     EXPECT_EQ(source->entity()->transform().parent(), &page->entity()->transform());
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_FLOAT_EQ(source->volume(), 0.5f);
+    EXPECT_FLOAT_EQ(source->volume(), 0.5f * 0.8f) << "its volume times the sound effects'";
     EXPECT_TRUE(tap->audioIsPlaying);
 
     page->SetPaused(true);
     EXPECT_TRUE(source->mute()) << "a popup over the page silences it";
     page->SetPaused(false);
+    EXPECT_FALSE(source->mute());
+    channels->Set("TIPS ", false);
+    EXPECT_TRUE(source->mute()) << "switching its tag off, however written";
+    page->SetPaused(true);
+    page->SetPaused(false);
+    EXPECT_TRUE(source->mute()) << "a page uncovered keeps a silenced tag silent";
+    channels->Set("tips", true);
     EXPECT_FALSE(source->mute());
 
     Tap(ScreenAt(0, 0));
