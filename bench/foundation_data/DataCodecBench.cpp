@@ -1,11 +1,15 @@
 // Decode and encode of a book-sized data tree in BOR, beside nlohmann-json's CBOR and MessagePack
-// conversion of the same tree and a plain copy of the bytes. Ratios are printed at the end.
+// conversion of the same tree and a plain copy of the bytes; removal of table entries one by one
+// beside a hash map with an order list. Ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "bench/foundation_data/BookTree.h"
 #include "foundation/data/BOR.h"
@@ -13,85 +17,182 @@
 
 namespace {
 
-struct Fixture {
+// Each group of inputs is built on first use, so a filtered run builds only what it measures.
+struct BookData {
     Value book = MakeBookTree(BookTreeShape{});
     std::vector<uint8_t> bor = BOR::Encode(book);
     nlohmann::json peer = ToNlohmann(book);
     std::vector<uint8_t> cbor = nlohmann::json::to_cbor(peer);
     std::vector<uint8_t> msgpack = nlohmann::json::to_msgpack(peer);
-    Value mesh = MakeMeshRecord(10, 30000);
-    std::vector<uint8_t> meshBor = BOR::Encode(mesh);
     std::vector<uint8_t> bookLzf = LZF::Compress(bor);
 };
 
-Fixture& Data() {
-    static Fixture fixture;
-    return fixture;
+struct MeshData {
+    Value mesh = MakeMeshRecord(10, 30000);
+    std::vector<uint8_t> meshBor = BOR::Encode(mesh);
+    // The first mesh's arrays alone, to see which kind of array costs what.
+    std::vector<uint8_t> indicesBor = Part("indices");
+    std::vector<uint8_t> verticesBor = Part("vertices");
+    std::vector<uint8_t> uvsBor = Part("uv0");
+
+    std::vector<uint8_t> Part(const char* key) const {
+        return BOR::Encode(*mesh.AsTable()->Get("meshes")->AsList()->At(0)->AsTable()->Get(key));
+    }
+};
+
+BookData* bookData = nullptr;
+MeshData* meshData = nullptr;
+
+const BookData& Book() {
+    if (!bookData) bookData = new BookData();
+    return *bookData;
+}
+const MeshData& Mesh() {
+    if (!meshData) meshData = new MeshData();
+    return *meshData;
 }
 
 void Bytes(benchmark::State& state, size_t size) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 
-void BorDecodeBook(benchmark::State& state) {
-    const auto& d = Data();
-    for (auto _ : state) benchmark::DoNotOptimize(BOR::Decode(d.bor));
-    Bytes(state, d.bor.size());
+// The old peer: a copy into one buffer made before the loop.
+void MemcpyInto(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+    }
+    Bytes(state, bytes.size());
 }
+
+// The fair peer: decoding makes new arrays every time, so this copy makes a new vector too.
+void CopyToFreshVector(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+    for (auto _ : state) {
+        std::vector<uint8_t> copy(bytes.begin(), bytes.end());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    Bytes(state, bytes.size());
+}
+
+void Decode(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+    for (auto _ : state) benchmark::DoNotOptimize(BOR::Decode(bytes));
+    Bytes(state, bytes.size());
+}
+
+void BorDecodeBook(benchmark::State& state) { Decode(state, Book().bor); }
 void BorEncodeBook(benchmark::State& state) {
-    const auto& d = Data();
+    const auto& d = Book();
     for (auto _ : state) benchmark::DoNotOptimize(BOR::Encode(d.book));
     Bytes(state, d.bor.size());
 }
 void NlohmannCborDecodeBook(benchmark::State& state) {
-    const auto& d = Data();
+    const auto& d = Book();
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::from_cbor(d.cbor));
     Bytes(state, d.cbor.size());
 }
 void NlohmannCborEncodeBook(benchmark::State& state) {
-    const auto& d = Data();
+    const auto& d = Book();
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::to_cbor(d.peer));
     Bytes(state, d.cbor.size());
 }
 void NlohmannMsgpackDecodeBook(benchmark::State& state) {
-    const auto& d = Data();
+    const auto& d = Book();
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::from_msgpack(d.msgpack));
     Bytes(state, d.msgpack.size());
 }
 void NlohmannMsgpackEncodeBook(benchmark::State& state) {
-    const auto& d = Data();
+    const auto& d = Book();
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::to_msgpack(d.peer));
     Bytes(state, d.msgpack.size());
 }
-void MemcpyBook(benchmark::State& state) {
-    const auto& d = Data();
-    std::vector<uint8_t> copy(d.bor.size());
-    for (auto _ : state) {
-        std::memcpy(copy.data(), d.bor.data(), d.bor.size());
-        benchmark::ClobberMemory();
-    }
-    Bytes(state, d.bor.size());
-}
+void MemcpyBook(benchmark::State& state) { MemcpyInto(state, Book().bor); }
 void LzfDecompressBook(benchmark::State& state) {
-    const auto& d = Data();
+    const auto& d = Book();
     std::vector<uint8_t> out;
     std::string error;
     for (auto _ : state) benchmark::DoNotOptimize(LZF::Decompress(d.bookLzf, out, error));
     Bytes(state, d.bor.size());
 }
-void BorDecodeMesh(benchmark::State& state) {
-    const auto& d = Data();
-    for (auto _ : state) benchmark::DoNotOptimize(BOR::Decode(d.meshBor));
-    Bytes(state, d.meshBor.size());
-}
-void MemcpyMesh(benchmark::State& state) {
-    const auto& d = Data();
-    std::vector<uint8_t> copy(d.meshBor.size());
-    for (auto _ : state) {
-        std::memcpy(copy.data(), d.meshBor.data(), d.meshBor.size());
-        benchmark::ClobberMemory();
+void BorDecodeMesh(benchmark::State& state) { Decode(state, Mesh().meshBor); }
+void MemcpyMesh(benchmark::State& state) { MemcpyInto(state, Mesh().meshBor); }
+void CopyToFreshVectorMesh(benchmark::State& state) { CopyToFreshVector(state, Mesh().meshBor); }
+void BorDecodeIndexArray(benchmark::State& state) { Decode(state, Mesh().indicesBor); }
+void BorDecodeVertexArray(benchmark::State& state) { Decode(state, Mesh().verticesBor); }
+void BorDecodeUvArray(benchmark::State& state) { Decode(state, Mesh().uvsBor); }
+
+// The shell's analytics queue: 10,000 events under GUID-like keys, removed one by one in the
+// order they were queued (each upload reply removes the oldest batch), then in a shuffled order.
+constexpr int kQueueSize = 10000;
+
+std::vector<std::string> QueueKeys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < kQueueSize; ++i) {
+        const unsigned n = static_cast<unsigned>(i);
+        char key[48];
+        std::snprintf(key, sizeof key, "%08x-%04x-4%03x-a%03x-%012x", n * 2654435761u, n & 0xFFFFu, n % 4096u,
+                      (n * 7u) % 4096u, n * 40503u);
+        keys.push_back(key);
     }
-    Bytes(state, d.meshBor.size());
+    return keys;
+}
+
+std::vector<size_t> RemovalOrder(bool shuffled) {
+    std::vector<size_t> order(kQueueSize);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (shuffled) {
+        uint32_t seed = 12345;
+        for (size_t i = order.size() - 1; i > 0; --i) {
+            seed = seed * 1664525u + 1013904223u;
+            std::swap(order[i], order[seed % (i + 1)]);
+        }
+    }
+    return order;
+}
+
+void HashtableRemoveOneByOne(benchmark::State& state) {
+    const std::vector<std::string> keys = QueueKeys();
+    const std::vector<size_t> order = RemovalOrder(state.range(0) != 0);
+    std::optional<Hashtable> queue;
+    for (auto _ : state) {
+        // Filling the queue (and dropping the last one) is not timed.
+        state.PauseTiming();
+        queue.emplace();
+        for (const std::string& key : keys) queue->Set(key, 1);
+        state.ResumeTiming();
+        for (size_t i : order) queue->Remove(keys[i]);
+        benchmark::DoNotOptimize(queue->Count());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kQueueSize);
+}
+
+// The peer: a hash map from key to position in an order list of entries; an erased entry is
+// emptied in the list (so erasing costs no shifting) and skipped when the list is walked.
+void UnorderedMapRemoveOneByOne(benchmark::State& state) {
+    const std::vector<std::string> keys = QueueKeys();
+    const std::vector<size_t> order = RemovalOrder(state.range(0) != 0);
+    std::unordered_map<std::string, size_t> positions;
+    std::vector<std::optional<std::pair<std::string, Value>>> entries;
+    for (auto _ : state) {
+        state.PauseTiming();
+        positions.clear();
+        entries.clear();
+        for (const std::string& key : keys) {
+            positions.emplace(key, entries.size());
+            entries.emplace_back(std::in_place, key, Value(1));
+        }
+        state.ResumeTiming();
+        for (size_t i : order) {
+            const auto it = positions.find(keys[i]);
+            if (it != positions.end()) {
+                entries[it->second].reset();
+                positions.erase(it);
+            }
+        }
+        benchmark::DoNotOptimize(positions.size());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kQueueSize);
 }
 
 BENCHMARK(BorDecodeBook)->Unit(benchmark::kMillisecond);
@@ -104,6 +205,12 @@ BENCHMARK(MemcpyBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(LzfDecompressBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BorDecodeMesh)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyToFreshVectorMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BorDecodeIndexArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BorDecodeVertexArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BorDecodeUvArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HashtableRemoveOneByOne)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnorderedMapRemoveOneByOne)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's best time per run (the least disturbed by other work on the machine;
 // use --benchmark_repetitions to take several) so the ratios can be printed after the table.
@@ -126,7 +233,7 @@ void Ratio(const RatioReporter& r, const char* label, const char* slow, const ch
     const auto s = r.times.find(slow);
     const auto f = r.times.find(fast);
     if (s == r.times.end() || f == r.times.end() || f->second <= 0) return;
-    std::printf("  %-48s %6.2fx  (%s)\n", label, s->second / f->second, goal);
+    std::printf("  %-56s %6.2fx  (%s)\n", label, s->second / f->second, goal);
 }
 
 }  // namespace
@@ -134,11 +241,13 @@ void Ratio(const RatioReporter& r, const char* label, const char* slow, const ch
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const auto& d = Data();
-    std::printf("book tree: BOR %zu bytes, nlohmann CBOR %zu bytes, MessagePack %zu bytes, LZF %zu bytes; mesh %zu bytes\n",
-                d.bor.size(), d.cbor.size(), d.msgpack.size(), d.bookLzf.size(), d.meshBor.size());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (bookData) {
+        std::printf("book tree: BOR %zu bytes, nlohmann CBOR %zu bytes, MessagePack %zu bytes, LZF %zu bytes\n",
+                    bookData->bor.size(), bookData->cbor.size(), bookData->msgpack.size(), bookData->bookLzf.size());
+    }
+    if (meshData) std::printf("mesh record: BOR %zu bytes\n", meshData->meshBor.size());
     std::printf("ratios (time of the first over the second):\n");
     Ratio(reporter, "nlohmann CBOR decode / BOR decode", "NlohmannCborDecodeBook", "BorDecodeBook", "goal: at least 3");
     Ratio(reporter, "nlohmann MessagePack decode / BOR decode", "NlohmannMsgpackDecodeBook", "BorDecodeBook", "peer");
@@ -146,6 +255,12 @@ int main(int argc, char** argv) {
     Ratio(reporter, "nlohmann MessagePack encode / BOR encode", "NlohmannMsgpackEncodeBook", "BorEncodeBook", "peer");
     Ratio(reporter, "BOR decode / memcpy, book", "BorDecodeBook", "MemcpyBook", "baseline");
     Ratio(reporter, "BOR decode / memcpy, array-heavy mesh record", "BorDecodeMesh", "MemcpyMesh", "goal: at most 4");
+    Ratio(reporter, "BOR decode / copy to a fresh vector, mesh record", "BorDecodeMesh", "CopyToFreshVectorMesh",
+          "fair peer: both allocate");
+    Ratio(reporter, "Hashtable remove / unordered_map erase, queue order", "HashtableRemoveOneByOne/shuffled:0",
+          "UnorderedMapRemoveOneByOne/shuffled:0", "peer");
+    Ratio(reporter, "Hashtable remove / unordered_map erase, shuffled", "HashtableRemoveOneByOne/shuffled:1",
+          "UnorderedMapRemoveOneByOne/shuffled:1", "peer");
     benchmark::Shutdown();
     return 0;
 }

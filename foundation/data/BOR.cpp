@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "foundation/data/BORIntegerArray.h"
 #include "foundation/data/Utf8.h"
 
 static_assert(std::endian::native == std::endian::little, "BOR payloads are copied as little-endian memory");
@@ -355,128 +356,6 @@ private:
     std::vector<const void*> path_;
 };
 
-// Reads packed elements of T from unaligned bytes.
-template <class T>
-class UnalignedIterator {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T*;
-    using reference = T;
-
-    explicit UnalignedIterator(const uint8_t* p) : p_(p) {}
-    T operator*() const {
-        T v;
-        std::memcpy(&v, p_, sizeof(T));
-        return v;
-    }
-    T operator[](difference_type n) const { return *(*this + n); }
-    UnalignedIterator& operator++() {
-        p_ += sizeof(T);
-        return *this;
-    }
-    UnalignedIterator operator++(int) {
-        UnalignedIterator old = *this;
-        p_ += sizeof(T);
-        return old;
-    }
-    UnalignedIterator& operator--() {
-        p_ -= sizeof(T);
-        return *this;
-    }
-    UnalignedIterator operator--(int) {
-        UnalignedIterator old = *this;
-        p_ -= sizeof(T);
-        return old;
-    }
-    UnalignedIterator& operator+=(difference_type n) {
-        p_ += n * static_cast<difference_type>(sizeof(T));
-        return *this;
-    }
-    UnalignedIterator& operator-=(difference_type n) {
-        p_ -= n * static_cast<difference_type>(sizeof(T));
-        return *this;
-    }
-    friend UnalignedIterator operator+(UnalignedIterator it, difference_type n) { return it += n; }
-    friend UnalignedIterator operator+(difference_type n, UnalignedIterator it) { return it += n; }
-    friend UnalignedIterator operator-(UnalignedIterator it, difference_type n) { return it -= n; }
-    friend difference_type operator-(const UnalignedIterator& a, const UnalignedIterator& b) {
-        return (a.p_ - b.p_) / static_cast<difference_type>(sizeof(T));
-    }
-    friend bool operator==(const UnalignedIterator& a, const UnalignedIterator& b) { return a.p_ == b.p_; }
-    friend auto operator<=>(const UnalignedIterator& a, const UnalignedIterator& b) { return a.p_ <=> b.p_; }
-
-private:
-    const uint8_t* p_;
-};
-
-// Argument widths and masks by the low five bits of an integer header.
-constexpr uint8_t kArgWidth[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8};
-constexpr uint32_t kArgMask[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-
-// Eight elements with the same header byte h (argument code A) at a fixed stride.
-template <int A>
-inline bool SameForm8(const uint8_t*& p, int32_t* dst, uint8_t h) {
-    constexpr size_t stride = 1 + (size_t{1} << (A - 28));
-    constexpr uint32_t mask = A == 28 ? 0xFFu : A == 29 ? 0xFFFFu : 0xFFFFFFFFu;
-    for (size_t k = 0; k < 8; ++k) {
-        if (p[k * stride] != h) return false;
-    }
-    const uint32_t flip = (h & 0xE0) == kInt ? 0u : 0xFFFFFFFFu;
-    for (size_t k = 0; k < 8; ++k) {
-        uint32_t word;
-        std::memcpy(&word, p + k * stride + 1, 4);
-        dst[k] = static_cast<int32_t>((word & mask) ^ flip);
-    }
-    p += 8 * stride;
-    return true;
-}
-
-// Eight one-byte elements (values 0..27, or their complements) of one sign.
-inline bool Inline8(const uint8_t*& p, int32_t* dst, uint8_t h) {
-    const uint8_t major = h & 0xE0;
-    for (size_t k = 0; k < 8; ++k) {
-        if ((p[k] & 0xE0) != major || (p[k] & 0x1F) >= 28) return false;
-    }
-    const uint32_t flip = major == kInt ? 0u : 0xFFFFFFFFu;
-    for (size_t k = 0; k < 8; ++k) dst[k] = static_cast<int32_t>((p[k] & 0x1Fu) ^ flip);
-    p += 8;
-    return true;
-}
-
-// Reads integer-array elements while at least 80 bytes remain (eight elements of the longest
-// form plus the 4-byte over-read of the shorter ones); returns how many it read.
-uint32_t DecodeIntsUnchecked(const uint8_t*& p, const uint8_t* end, int32_t* dst, uint32_t count) {
-    uint32_t i = 0;
-    while (i < count && end - p >= 80) {
-        const uint8_t h = *p;
-        const uint8_t a = h & 0x1F;
-        if (count - i >= 8) {
-            // Runs in one form are the common case: indices below 65,536 are mostly 3 bytes.
-            const bool run = a < 28 ? Inline8(p, dst + i, h)
-                             : a == 28 ? SameForm8<28>(p, dst + i, h)
-                             : a == 29 ? SameForm8<29>(p, dst + i, h)
-                             : a == 30 ? SameForm8<30>(p, dst + i, h)
-                                       : false;
-            if (run) {
-                i += 8;
-                continue;
-            }
-        }
-        // One element, branch-free: mixed forms defeat prediction.
-        ++p;
-        uint32_t word;
-        std::memcpy(&word, p, 4);
-        const uint32_t arg = a < 28 ? a : (word & kArgMask[a]);
-        p += kArgWidth[a];
-        dst[i++] = static_cast<int32_t>(arg ^ ((h & 0xE0) == kInt ? 0u : 0xFFFFFFFFu));
-    }
-    return i;
-}
-
 class Reader {
 public:
     Reader(const uint8_t* begin, const uint8_t* end) : begin_(begin), p_(begin + 1), end_(end) {}
@@ -674,15 +553,27 @@ private:
         return Need(static_cast<size_t>(count) * elementBytes);
     }
 
+    // Typed arrays of fixed-size elements: the payload is the elements' little-endian memory,
+    // copied in one piece after one bounds check for the whole run.
     template <class T>
     bool Packed(Value& out) {
         uint32_t count;
         if (!ArrayHeader(sizeof(T), count)) {
             return false;
         }
-        // Built straight from the bytes: sizing the vector first would write every element twice.
-        auto items = std::make_shared<std::vector<T>>(UnalignedIterator<T>(p_), UnalignedIterator<T>(p_ + count * sizeof(T)));
-        p_ += static_cast<size_t>(count) * sizeof(T);
+        const size_t bytes = static_cast<size_t>(count) * sizeof(T);
+        std::shared_ptr<std::vector<T>> items;
+        if constexpr (std::is_same_v<T, uint8_t>) {
+            items = std::make_shared<std::vector<T>>(p_, p_ + bytes);
+        } else {
+            // Sized first (the vector zero-fills it), then one copy: measured faster than building
+            // the elements one by one from the bytes, which the compiler does not turn into a copy.
+            items = std::make_shared<std::vector<T>>(count);
+            if (bytes != 0) {
+                std::memcpy(items->data(), p_, bytes);
+            }
+        }
+        p_ += bytes;
         out = Value(std::move(items));
         return true;
     }
@@ -744,7 +635,7 @@ private:
                 // Index arrays run to hundreds of thousands of elements: read the bulk without
                 // per-byte checks, the tail with them.
                 const uint8_t* p = p_;
-                uint32_t i = DecodeIntsUnchecked(p, end_, dst, count);
+                uint32_t i = BORIntegerArray::DecodeBulk(p, end_, dst, count);
                 p_ = p;
                 for (; i < count; ++i) {
                     if (!Need(1)) {
