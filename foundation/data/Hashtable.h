@@ -15,6 +15,12 @@
 // found through a hash index once a table grows past a few entries. Setting a key that is present
 // replaces its value in place (the entry keeps its first position). Held through TablePtr, so
 // holders share it.
+//
+// Removing is cheap (queues of thousands of entries are drained one key at a time): a removed
+// entry of an indexed table is released and leaves the index at once, but its place in the entry
+// list is only closed up at the next read by position (EntryAt, ValueAt, Entries, iteration,
+// Find), or once removed places outnumber the entries. So such a read may move entries even
+// though it is const, and pointers from Get may move after a Remove, as they may after a Set.
 class Hashtable {
 public:
     struct Entry {
@@ -26,12 +32,15 @@ public:
     Hashtable(std::initializer_list<std::pair<Value, Value>> entries);
     Hashtable(const Hashtable&) = default;
     Hashtable& operator=(const Hashtable&) = default;
-    Hashtable(Hashtable&&) noexcept = default;
-    Hashtable& operator=(Hashtable&&) noexcept = default;
+    Hashtable(Hashtable&& other) noexcept;
+    Hashtable& operator=(Hashtable&& other) noexcept;
 
-    size_t Count() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
-    void Reserve(size_t count) { entries_.reserve(count); }
+    size_t Count() const { return entries_.size() - removedCount_; }
+    bool Empty() const { return Count() == 0; }
+    void Reserve(size_t count) {
+        Settle();
+        entries_.reserve(count);
+    }
 
     // The stored value, or null when the key is absent. A stored null is returned as a pointer to
     // a null value; the typed getters treat both as missing.
@@ -44,10 +53,10 @@ public:
     const Value* Get(const Value& key) const;
     Value* Get(const Value& key);
 
-    bool Contains(std::string_view key) const { return Find(key) != npos; }
-    bool Contains(const char* key) const { return Find(std::string_view(key)) != npos; }
-    bool Contains(const std::string& key) const { return Find(std::string_view(key)) != npos; }
-    bool Contains(const Value& key) const { return Find(key) != npos; }
+    bool Contains(std::string_view key) const { return Locate(key) != npos; }
+    bool Contains(const char* key) const { return Locate(std::string_view(key)) != npos; }
+    bool Contains(const std::string& key) const { return Locate(std::string_view(key)) != npos; }
+    bool Contains(const Value& key) const { return Locate(key) != npos; }
 
     // Replaces the value of a present key in place, else appends the entry.
     void Set(std::string_view key, Value value);
@@ -66,11 +75,26 @@ public:
     void Clear();
 
     // Entries by position in insertion order.
-    const Entry& EntryAt(size_t index) const { return entries_[index]; }
-    Value& ValueAt(size_t index) { return entries_[index].value; }
-    const std::vector<Entry>& Entries() const { return entries_; }
-    auto begin() const { return entries_.cbegin(); }
-    auto end() const { return entries_.cend(); }
+    const Entry& EntryAt(size_t index) const {
+        Settle();
+        return entries_[index];
+    }
+    Value& ValueAt(size_t index) {
+        Settle();
+        return entries_[index].value;
+    }
+    const std::vector<Entry>& Entries() const {
+        Settle();
+        return entries_;
+    }
+    auto begin() const {
+        Settle();
+        return entries_.cbegin();
+    }
+    auto end() const {
+        Settle();
+        return entries_.cend();
+    }
 
     // Same entries in the same order, compared deeply.
     bool operator==(const Hashtable& other) const;
@@ -81,13 +105,32 @@ public:
     size_t Find(const Value& key) const;
 
 private:
+    // Where the key's entry is in entries_ (removed places included), or npos.
+    size_t Locate(std::string_view key) const;
+    size_t Locate(const Value& key) const;
+    // The index slot that points at the entry with this string key, or npos.
+    size_t SlotOf(std::string_view key) const;
     void Append(Value key, Value value);
-    void RebuildIndex();
-    void IndexInsert(size_t entryIndex, std::string_view key);
+    void RebuildIndex() const;
+    void IndexInsert(size_t entryIndex, std::string_view key) const;
+    void IndexErase(size_t slot);
+    void MarkRemoved(size_t entryIndex);
+    // Closes up the places of removed entries, so positions are insertion-order positions again.
+    void Settle() const {
+        if (removedCount_ != 0) {
+            Compact();
+        }
+    }
+    void Compact() const;
 
-    std::vector<Entry> entries_;
-    // Open-addressed hash index of the string keys: 0 marks a free slot, else entry index + 1.
-    // Empty while the table is small enough for a linear scan.
-    std::vector<uint32_t> slots_;
+    // Entries in insertion order. While removedCount_ is not 0, some places hold removed entries
+    // (null key and value, marked in removed_); only Compact closes them up.
+    mutable std::vector<Entry> entries_;
+    mutable std::vector<uint8_t> removed_;  // empty, or one mark per place in entries_
+    mutable size_t removedCount_ = 0;
+    // Open-addressed hash index of the string keys: 0 marks a free slot, else place + 1 (removed
+    // places are never in it). Empty while the table is small enough for a linear scan; never
+    // empty while places are marked removed.
+    mutable std::vector<uint32_t> slots_;
     size_t nonStringKeys_ = 0;
 };
