@@ -7,11 +7,10 @@
 
 #include "engine/image/Image.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlBackend.h"
-#include "engine/render/gl/GlContext.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "tests/player/components/ComponentTestSupport.h"
+#include "tests/support/HeadlessGlTest.h"
 
 namespace {
 
@@ -21,31 +20,13 @@ using engine::EventTriggerType;
 constexpr int kWidth = 128;
 constexpr int kHeight = 72;
 
-class BookPageGlTest : public ComponentFixture {
+class BookPageGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight, ComponentFixture> {
 protected:
-    static void SetUpTestSuite() {
-        engine::GlContextOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.headless = true;
-        context_ = engine::GlContext::Create(options).release();
-    }
-    static void TearDownTestSuite() {
-        engine::RenderSystem::Instance().SetBackend(nullptr);
-        delete context_;
-        context_ = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(context_, nullptr) << "no GL ES 3.0 context";
-        ComponentFixture::SetUp();
-        engine::RenderSystem::Instance().SetBackend(std::make_unique<engine::GlBackend>(context_, false));
-        engine::RenderSystem::Instance().SetFrameSize(kWidth, kHeight);
+        HeadlessGlTest::SetUp();
+        if (HasFatalFailure()) return;
         engine::Screen::SetSize(kWidth, kHeight);
         engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
-    }
-    void TearDown() override {
-        ComponentFixture::TearDown();
-        engine::RenderSystem::Instance().SetBackend(nullptr);
     }
 
     // Frame pixel of a world point on the page (camera at zoom 1: 29 units over the frame height).
@@ -66,11 +47,8 @@ protected:
         return clicks;
     }
 
-    static engine::GlContext* context_;
     std::vector<int> clicks;
 };
-
-engine::GlContext* BookPageGlTest::context_ = nullptr;
 
 TEST_F(BookPageGlTest, PicturesDrawInTheirOrderAndTapsReachTheOneOnTop) {
     stub->Put("red", {1, 0, 0, 1});
