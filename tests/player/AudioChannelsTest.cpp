@@ -27,11 +27,13 @@
 #include "player/ScreenOrientationManager.h"
 #include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/player/assets/AssetsTestSupport.h"
 #include "tests/servers/TempFolder.h"
 
 namespace {
 
 using namespace PlayerTest;
+using assets_test::Wav;
 using ViziVuzuza::AudioManager;
 using ViziVuzuza::GlobalAudio;
 using ViziVuzuza::Player;
@@ -39,27 +41,6 @@ using ViziVuzuza::PlayerStoreBinding;
 using ViziVuzuza::QualityManager;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// A mono 16-bit WAV file of `samples` frames at 22050 Hz.
-std::string Wav(int samples) {
-    auto le = [](std::string& s, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    std::string s = "RIFF";
-    le(s, 36 + samples * 2, 4);
-    s += "WAVEfmt ";
-    le(s, 16, 4);
-    le(s, 1, 2);
-    le(s, 1, 2);
-    le(s, 22050, 4);
-    le(s, 22050 * 2, 4);
-    le(s, 2, 2);
-    le(s, 16, 2);
-    s += "data";
-    le(s, samples * 2, 4);
-    for (int i = 0; i < samples; ++i) le(s, static_cast<uint32_t>((i * 97) % 4000), 2);
-    return s;
-}
 
 // Every tag change heard, as "tag=on|off".
 struct TagLog {
