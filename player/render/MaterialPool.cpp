@@ -54,18 +54,24 @@ engine::Material* MaterialPool::Share(engine::Shader* shader, const std::string&
     return raw;
 }
 
+std::pair<engine::Material*, bool> MaterialPool::Claim(int32_t ownerId, engine::Shader* shader,
+                                                      const std::string& poolKey) {
+    const std::string entry = std::to_string(ownerId) + "|" + poolKey;
+    auto found = materials.find(poolKey);
+    if (found != materials.end() && registeredNodeMaterials.count(entry)) return {found->second.get(), false};
+    engine::Material* material = Share(shader, poolKey);
+    registeredNodeMaterials.insert(entry);
+    return {material, true};
+}
+
 engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_view> shaderName,
                                          const std::string& mainKey, const std::string& secondaryKey,
                                          OnUpdate onUpdate) {
     if (!node) return nullptr;
     engine::Shader* shader = FindShader(std::string(shaderName.value_or("Default")));
     if (!shader) return nullptr;
-    const std::string poolKey = PoolKey(*shader, mainKey, secondaryKey);
-    const std::string entry = std::to_string(node->id) + "|" + poolKey;
-    auto found = materials.find(poolKey);
-    if (found != materials.end() && registeredNodeMaterials.count(entry)) return found->second.get();
-    engine::Material* material = Share(shader, poolKey);
-    registeredNodeMaterials.insert(entry);
+    const auto [material, first] = Claim(node->id, shader, PoolKey(*shader, mainKey, secondaryKey));
+    if (!first) return material;
     AssetsManager* assets = Assets();
     if (!assets) return material;
 
@@ -98,12 +104,8 @@ engine::Material* MaterialPool::Register(Scene* scene, std::optional<std::string
     if (family.empty()) family = "Default";
     engine::Shader* shader = FindShader(family);
     if (!shader) return nullptr;
-    const std::string poolKey = PoolKey(*shader, mainKey, std::string());
-    const std::string entry = std::to_string(scene->id) + "|" + poolKey;
-    auto found = materials.find(poolKey);
-    if (found != materials.end() && registeredNodeMaterials.count(entry)) return found->second.get();
-    engine::Material* material = Share(shader, poolKey);
-    registeredNodeMaterials.insert(entry);
+    const auto [material, first] = Claim(scene->id, shader, PoolKey(*shader, mainKey, std::string()));
+    if (!first) return material;
     AssetsManager* assets = Assets();
     if (!assets) return material;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -84,6 +85,9 @@ public:
 
 private:
     engine::Material* Share(engine::Shader* shader, const std::string& poolKey);
+    // The pooled material under poolKey, and whether the record `ownerId` registers for it for the
+    // first time (only then are its textures subscribed).
+    std::pair<engine::Material*, bool> Claim(int32_t ownerId, engine::Shader* shader, const std::string& poolKey);
     static engine::Shader* FindShader(const std::string& family);
 };
 
