@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/Gjk.h"
 
 namespace engine {
@@ -99,19 +100,6 @@ void MeshCollider::WorldTriangle(int index, Vector3& a, Vector3& b, Vector3& c) 
     b = w[triangles_[index * 3 + 1]];
     c = w[triangles_[index * 3 + 2]];
 }
-
-namespace {
-
-class ColliderShape : public ConvexShape {
-public:
-    explicit ColliderShape(const Collider& c) : c_(c) {}
-    Vector3 Support(const Vector3& d) const override { return c_.Support(d); }
-
-private:
-    const Collider& c_;
-};
-
-}  // namespace
 
 bool MeshCollider::RaycastShape(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     if (vertices_.empty()) return false;

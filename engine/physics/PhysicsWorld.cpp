@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/Gjk.h"
 #include "engine/physics/ITriggerListener.h"
 #include "engine/physics/MeshCollider.h"
@@ -13,15 +14,6 @@
 namespace engine {
 
 namespace {
-
-class ColliderShape : public ConvexShape {
-public:
-    explicit ColliderShape(const Collider& c) : c_(c) {}
-    Vector3 Support(const Vector3& d) const override { return c_.Support(d); }
-
-private:
-    const Collider& c_;
-};
 
 class TriangleShape : public ConvexShape {
 public:
