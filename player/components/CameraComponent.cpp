@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
@@ -144,30 +145,7 @@ void CameraComponent::OpenPopup(std::function<void()> onComplete) {
     positionUpdateRequired = true;
     fadeAlpha = 0.0f;
 
-    engine::Handle<CameraComponent> self(this);
-    Tween::Value(time)
-        ->From(0.0f)
-        ->To(1.0f)
-        ->Ease(Tween::EaseType::linear)
-        ->Target(renderCamera)
-        ->OnUpdate([self](float v) {
-            if (CameraComponent* c = self.get()) c->fadeAlpha = v;
-        })
-        ->Start();
-    // The overlay's popup only fades; its completion is never called.
-    if (overlay) return;
-    Tween::Move(renderCamera, time)
-        ->ToY(0.0f)
-        ->Local()
-        ->Ease(Tween::EaseType::easeOutCirc)
-        ->OnUpdate([self] {
-            if (CameraComponent* c = self.get()) c->positionUpdateRequired = true;
-        })
-        ->OnComplete([self, onComplete] {
-            if (CameraComponent* c = self.get()) c->positionUpdateRequired = true;
-            if (onComplete) onComplete();
-        })
-        ->Start();
+    AnimatePopup(true, time, overlay, std::move(onComplete));
 }
 
 void CameraComponent::HidePopup(std::function<void()> onComplete) {
@@ -181,21 +159,26 @@ void CameraComponent::HidePopup(std::function<void()> onComplete) {
     initialCameraPosition = renderCamera->transform().position();
     positionUpdateRequired = true;
 
+    AnimatePopup(false, time, overlay, std::move(onComplete));
+}
+
+void CameraComponent::AnimatePopup(bool opening, float time, bool overlay, std::function<void()> onComplete) {
     engine::Handle<CameraComponent> self(this);
     Tween::Value(time)
-        ->From(fadeAlpha)
-        ->To(0.0f)
+        ->From(opening ? 0.0f : fadeAlpha)
+        ->To(opening ? 1.0f : 0.0f)
         ->Ease(Tween::EaseType::linear)
         ->Target(renderCamera)
         ->OnUpdate([self](float v) {
             if (CameraComponent* c = self.get()) c->fadeAlpha = v;
         })
         ->Start();
+    // The overlay's popup only fades; its completion is never called.
     if (overlay) return;
     Tween::Move(renderCamera, time)
-        ->ToY(kPopupSlide)
+        ->ToY(opening ? 0.0f : kPopupSlide)
         ->Local()
-        ->Ease(Tween::EaseType::easeInCirc)
+        ->Ease(opening ? Tween::EaseType::easeOutCirc : Tween::EaseType::easeInCirc)
         ->OnUpdate([self] {
             if (CameraComponent* c = self.get()) c->positionUpdateRequired = true;
         })

@@ -80,6 +80,9 @@ public:
 
 private:
     void UpdateClipRect();
+    // The popup's fade in (or out) and, but for the overlay, its slide into (or out of) place; the
+    // completion follows the slide.
+    void AnimatePopup(bool opening, float time, bool overlay, std::function<void()> onComplete);
     engine::Handle<engine::Camera> cameraHandle_;  // the camera's object may be destroyed first
     Scene* OwnScene() const;
 };
