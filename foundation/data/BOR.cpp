@@ -8,6 +8,7 @@
 #include <deque>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -356,6 +357,71 @@ private:
     std::vector<const void*> path_;
 };
 
+// Reads packed elements of T from unaligned bytes.
+template <class T>
+class UnalignedIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    explicit UnalignedIterator(const uint8_t* p) : p_(p) {}
+    T operator*() const {
+        if constexpr (std::is_same_v<T, DataVector3>) {
+            // A 12-byte copy is made through the stack; three float loads become plain moves.
+            float x, y, z;
+            std::memcpy(&x, p_, 4);
+            std::memcpy(&y, p_ + 4, 4);
+            std::memcpy(&z, p_ + 8, 4);
+            return T(x, y, z);
+        } else {
+            T v;
+            std::memcpy(&v, p_, sizeof(T));
+            return v;
+        }
+    }
+    T operator[](difference_type n) const { return *(*this + n); }
+    UnalignedIterator& operator++() {
+        p_ += sizeof(T);
+        return *this;
+    }
+    UnalignedIterator operator++(int) {
+        UnalignedIterator old = *this;
+        p_ += sizeof(T);
+        return old;
+    }
+    UnalignedIterator& operator--() {
+        p_ -= sizeof(T);
+        return *this;
+    }
+    UnalignedIterator operator--(int) {
+        UnalignedIterator old = *this;
+        p_ -= sizeof(T);
+        return old;
+    }
+    UnalignedIterator& operator+=(difference_type n) {
+        p_ += n * static_cast<difference_type>(sizeof(T));
+        return *this;
+    }
+    UnalignedIterator& operator-=(difference_type n) {
+        p_ -= n * static_cast<difference_type>(sizeof(T));
+        return *this;
+    }
+    friend UnalignedIterator operator+(UnalignedIterator it, difference_type n) { return it += n; }
+    friend UnalignedIterator operator+(difference_type n, UnalignedIterator it) { return it += n; }
+    friend UnalignedIterator operator-(UnalignedIterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(const UnalignedIterator& a, const UnalignedIterator& b) {
+        return (a.p_ - b.p_) / static_cast<difference_type>(sizeof(T));
+    }
+    friend bool operator==(const UnalignedIterator& a, const UnalignedIterator& b) { return a.p_ == b.p_; }
+    friend auto operator<=>(const UnalignedIterator& a, const UnalignedIterator& b) { return a.p_ <=> b.p_; }
+
+private:
+    const uint8_t* p_;
+};
+
 class Reader {
 public:
     Reader(const uint8_t* begin, const uint8_t* end) : begin_(begin), p_(begin + 1), end_(end) {}
@@ -399,12 +465,13 @@ public:
                 }
                 auto list = std::make_shared<ArrayList>();
                 list->Reserve(std::min<size_t>(arg, Remaining()));
+                // Each element is read straight into its place.
+                std::vector<Value>& items = list->Items();
                 for (uint32_t i = 0; i < arg; ++i) {
-                    Value item;
-                    if (!Read(item, depth + 1)) {
+                    items.emplace_back();
+                    if (!Read(items.back(), depth + 1)) {
                         return false;
                     }
-                    list->Add(std::move(item));
                 }
                 out = Value(std::move(list));
                 return true;
@@ -427,11 +494,10 @@ public:
                     if (key.IsNull()) {
                         return FailAt(keyStart, "table key is null");
                     }
-                    Value value;
-                    if (!Read(value, depth + 1)) {
+                    // A key that occurs twice keeps its first place and takes the later value.
+                    if (!Read(table->ValueFor(std::move(key)), depth + 1)) {
                         return false;
                     }
-                    table->Set(std::move(key), std::move(value));
                 }
                 out = Value(std::move(table));
                 return true;
@@ -554,7 +620,7 @@ private:
     }
 
     // Typed arrays of fixed-size elements: the payload is the elements' little-endian memory,
-    // copied in one piece after one bounds check for the whole run.
+    // read after one bounds check for the whole run.
     template <class T>
     bool Packed(Value& out) {
         uint32_t count;
@@ -562,16 +628,13 @@ private:
             return false;
         }
         const size_t bytes = static_cast<size_t>(count) * sizeof(T);
+        // Built straight from the bytes in one pass: sizing the vector first would write every
+        // element twice, which costs more than the copy once the arrays outgrow the cache.
         std::shared_ptr<std::vector<T>> items;
         if constexpr (std::is_same_v<T, uint8_t>) {
             items = std::make_shared<std::vector<T>>(p_, p_ + bytes);
         } else {
-            // Sized first (the vector zero-fills it), then one copy: measured faster than building
-            // the elements one by one from the bytes, which the compiler does not turn into a copy.
-            items = std::make_shared<std::vector<T>>(count);
-            if (bytes != 0) {
-                std::memcpy(items->data(), p_, bytes);
-            }
+            items = std::make_shared<std::vector<T>>(UnalignedIterator<T>(p_), UnalignedIterator<T>(p_ + bytes));
         }
         p_ += bytes;
         out = Value(std::move(items));

@@ -158,7 +158,16 @@ bool Hashtable::Add(Value key, Value value) {
     return true;
 }
 
-void Hashtable::Append(Value key, Value value) {
+Value& Hashtable::ValueFor(Value key) {
+    const size_t i = Locate(key);
+    if (i != npos) {
+        return entries_[i].value;
+    }
+    Append(std::move(key), Value());
+    return entries_.back().value;
+}
+
+void Hashtable::Append(Value&& key, Value&& value) {
     const bool isString = key.IsString();
     entries_.push_back(Entry{std::move(key), std::move(value)});
     if (!removed_.empty()) {

@@ -67,6 +67,11 @@ public:
     // Appends the entry only when the key is absent; false (and no change) when present.
     bool Add(Value key, Value value);
 
+    // The value under the key, to be written in place: a present key's value, else a null value
+    // appended under the key (where Set would put it). For decoders, which read each value
+    // straight into its table.
+    Value& ValueFor(Value key);
+
     // False when the key was absent.
     bool Remove(std::string_view key);
     bool Remove(const char* key) { return Remove(std::string_view(key)); }
@@ -110,7 +115,7 @@ private:
     size_t Locate(const Value& key) const;
     // The index slot that points at the entry with this string key, or npos.
     size_t SlotOf(std::string_view key) const;
-    void Append(Value key, Value value);
+    void Append(Value&& key, Value&& value);
     void RebuildIndex() const;
     void IndexInsert(size_t entryIndex, std::string_view key) const;
     void IndexErase(size_t slot);

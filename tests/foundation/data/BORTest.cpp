@@ -319,3 +319,35 @@ TEST(BOR, LongIntegerArraysOfEveryFormReadBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tables are read value by value straight into their entries; a repeated key, in a table small
+// enough to scan or large enough to index, keeps its first place and takes the later value.
+TEST(BOR, RepeatedKeyKeepsItsFirstPlaceAndTheLaterValue) {
+    for (int count : {3, 40}) {
+        std::vector<uint8_t> bytes{0x00, static_cast<uint8_t>(0xC0 | 28), static_cast<uint8_t>(count + 1)};
+        for (int i = 0; i < count; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            bytes.push_back(static_cast<uint8_t>(0x40 | key.size()));
+            bytes.insert(bytes.end(), key.begin(), key.end());
+            if (i == 1) {
+                bytes.insert(bytes.end(), {0xA2, 0x01, 0x02});  // a list, replaced below
+            } else {
+                bytes.push_back(static_cast<uint8_t>(i % 20));  // one-byte integers
+            }
+        }
+        bytes.insert(bytes.end(), {0x44, 'k', 'e', 'y', '1', 0x07});
+        const DecodeResult r = BOR::Decode(bytes);
+        ASSERT_TRUE(r) << count << ": " << r.Message();
+        const Hashtable& table = *r.value.AsTable();
+        ASSERT_EQ(table.Count(), static_cast<size_t>(count)) << count;
+        EXPECT_EQ(table.EntryAt(1).key, Value("key1")) << count;
+        EXPECT_EQ(table.EntryAt(1).value, Value(7)) << count;
+        EXPECT_EQ(table.EntryAt(2).key, Value("key2")) << count;
+        ASSERT_NE(table.Get("key1"), nullptr);
+        EXPECT_EQ(*table.Get("key1"), Value(7)) << count;
+    }
+}
+
+}  // namespace

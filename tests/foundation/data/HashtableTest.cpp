@@ -187,4 +187,22 @@ TEST(Hashtable, RemovedValuesAreReleasedAtOnce) {
     EXPECT_EQ(table.EntryAt(10).key.AsString(), "k11");
 }
 
+// The in-place writer gives a present key's value or a null value appended where Set would put it.
+TEST(Hashtable, ValueForFindsOrAppendsInPlace) {
+    for (int count : {3, 30}) {
+        Hashtable table;
+        for (int i = 0; i < count; ++i) table.Set("k" + std::to_string(i), i);
+        table.ValueFor("k1") = Value("one");
+        Value& added = table.ValueFor("new");
+        EXPECT_TRUE(added.IsNull());
+        added = 5;
+        table.ValueFor(Value(9)) = "nine";
+        ASSERT_EQ(table.Count(), static_cast<size_t>(count) + 2);
+        EXPECT_EQ(table.EntryAt(1).value, Value("one"));
+        EXPECT_EQ(table.EntryAt(static_cast<size_t>(count)).key, Value("new"));
+        EXPECT_EQ(*table.Get("new"), Value(5));
+        EXPECT_EQ(*table.Get(Value(9)), Value("nine"));
+    }
+}
+
 }  // namespace
