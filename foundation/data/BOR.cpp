@@ -541,10 +541,17 @@ private:
         if (!Need(width)) {
             return false;
         }
-        uint64_t v = 0;
-        std::memcpy(&v, p_, width);
+        // Loads of fixed size: a copy of a variable width is a library call.
+        if (width == 1) {
+            arg = p_[0];
+        } else if (width == 2) {
+            uint16_t v;
+            std::memcpy(&v, p_, 2);
+            arg = v;
+        } else {
+            std::memcpy(&arg, p_, 4);  // of an 8-byte argument only the low 32 bits count
+        }
         p_ += width;
-        arg = static_cast<uint32_t>(v);  // only the low 32 bits count
         return true;
     }
 
