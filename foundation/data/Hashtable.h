@@ -20,7 +20,8 @@
 // entry of an indexed table is released and leaves the index at once, but its place in the entry
 // list is only closed up at the next read by position (EntryAt, ValueAt, Entries, iteration,
 // Find), or once removed places outnumber the entries. So such a read may move entries even
-// though it is const, and pointers from Get may move after a Remove, as they may after a Set.
+// though it is const (a table shared between threads must not have removals pending while they
+// read it), and pointers from Get may move after a Remove, as they may after a Set.
 class Hashtable {
 public:
     struct Entry {
@@ -129,7 +130,7 @@ private:
     void Compact() const;
 
     // Entries in insertion order. While removedCount_ is not 0, some places hold removed entries
-    // (null key and value, marked in removed_); only Compact closes them up.
+    // (null key and value, marked in removed_); Compact closes them up (trailing ones go at once).
     mutable std::vector<Entry> entries_;
     mutable std::vector<uint8_t> removed_;  // empty, or one mark per place in entries_
     mutable size_t removedCount_ = 0;
