@@ -70,11 +70,11 @@ std::string ContentTypeFor(const std::string& path) {
 // header that is not a single byte range; {size, 0} marks an unsatisfiable one.
 std::optional<std::pair<uint64_t, uint64_t>> ParseRange(const std::string& header, uint64_t size) {
     if (header.rfind("bytes=", 0) != 0) return std::nullopt;
-    std::string spec = header.substr(6);
-    if (spec.find(',') != std::string::npos) return std::nullopt;
-    size_t dash = spec.find('-');
+    std::string ranges = header.substr(6);
+    if (ranges.find(',') != std::string::npos) return std::nullopt;
+    size_t dash = ranges.find('-');
     if (dash == std::string::npos) return std::nullopt;
-    std::string a = spec.substr(0, dash), b = spec.substr(dash + 1);
+    std::string a = ranges.substr(0, dash), b = ranges.substr(dash + 1);
     auto digits = [](const std::string& s) { return !s.empty() && std::all_of(s.begin(), s.end(), ::isdigit); };
     uint64_t first = 0, last = 0;
     if (a.empty()) {

@@ -42,14 +42,14 @@ float RampValue(int frame) { return static_cast<float>(frame) / 10000.0f; }
 using VoiceMix = audio_test::CaptureFixture;
 
 TEST_F(VoiceMix, VoicesAddUpWithTheirVolumesAndLayouts) {
-    struct VoiceSpec {
+    struct VoiceSetup {
         std::vector<float> frame;
         float volume;
         bool mute;
     };
     struct Case {
         const char* label;
-        std::vector<VoiceSpec> voices;
+        std::vector<VoiceSetup> voices;
         float left, right;
     };
     const Case cases[] = {
@@ -61,11 +61,11 @@ TEST_F(VoiceMix, VoicesAddUpWithTheirVolumesAndLayouts) {
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<AudioVoice>> voices;
-        for (const VoiceSpec& spec : c.voices) {
+        for (const VoiceSetup& setup : c.voices) {
             auto voice = std::make_unique<AudioVoice>();
-            voice->SetClip(Constant(spec.frame));
-            voice->SetVolume(spec.volume);
-            voice->SetMute(spec.mute);
+            voice->SetClip(Constant(setup.frame));
+            voice->SetVolume(setup.volume);
+            voice->SetMute(setup.mute);
             voice->Play();
             voices.push_back(std::move(voice));
         }
