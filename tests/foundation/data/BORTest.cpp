@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "tests/foundation/data/TreeBuilders.h"
 #include "tests/foundation/data/RandomTree.h"
 
 namespace {
@@ -31,7 +32,6 @@ std::string ToHex(const std::vector<uint8_t>& bytes, size_t limit = SIZE_MAX) {
     return out;
 }
 
-Value ListOf(std::vector<Value> items) { return Value(std::make_shared<ArrayList>(std::move(items))); }
 
 struct EncodeCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "tests/foundation/data/TreeBuilders.h"
 #include "tests/foundation/data/OutsideTools.h"
 #include "tests/foundation/data/RandomTree.h"
 #include "tests/foundation/data/TempDir.h"
@@ -26,20 +27,6 @@ std::vector<uint8_t> Hex(const std::string& text) {
     return out;
 }
 
-std::string ToHex(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    char buf[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(buf, sizeof buf, "%02x", b);
-        out += buf;
-    }
-    return out;
-}
-
-Value ListOf(std::vector<Value> items) { return Value(std::make_shared<ArrayList>(std::move(items))); }
-Value TableOf(std::initializer_list<std::pair<Value, Value>> entries) {
-    return Value(std::make_shared<Hashtable>(entries));
-}
 
 TEST(CBOR, EncodesTheDialect) {
     const struct {
@@ -66,7 +53,7 @@ TEST(CBOR, EncodesTheDialect) {
         {"table", TableOf({{"a", 1}, {Value(2), "ab"}}), false, "a241610102426162"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToHex(CBOR::Encode(c.value, c.references)), c.hex) << c.name;
+        EXPECT_EQ(ToLowerHex(CBOR::Encode(c.value, c.references)), c.hex) << c.name;
     }
 }
 
@@ -76,7 +63,7 @@ TEST(CBOR, FarReferencesUseTwoBytes) {
     list->Add("s100");  // distance 20
     list->Add("s101");  // distance 19: references do not enter the ring
     const auto bytes = CBOR::Encode(Value(list), true);
-    const std::string hex = ToHex(bytes);
+    const std::string hex = ToLowerHex(bytes);
     EXPECT_EQ(hex.substr(hex.size() - 6), "f814f3");
     const DecodeResult r = CBOR::Decode(bytes);
     ASSERT_TRUE(r) << r.Message();

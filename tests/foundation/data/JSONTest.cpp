@@ -5,14 +5,11 @@
 
 #include <random>
 
+#include "tests/foundation/data/TreeBuilders.h"
 #include "tests/foundation/data/RandomTree.h"
 
 namespace {
 
-Value ListOf(std::vector<Value> items) { return Value(std::make_shared<ArrayList>(std::move(items))); }
-Value TableOf(std::initializer_list<std::pair<Value, Value>> entries) {
-    return Value(std::make_shared<Hashtable>(entries));
-}
 
 struct DecodeCase {
     const char* name;

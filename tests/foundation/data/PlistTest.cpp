@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "tests/foundation/data/TreeBuilders.h"
 #include "tests/foundation/data/OutsideTools.h"
 #include "tests/foundation/data/RandomTree.h"
 #include "tests/foundation/data/TempDir.h"
@@ -14,20 +15,6 @@ namespace {
 
 constexpr int64_t kEpoch2001 = 978307200;
 
-std::string ToHex(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    char buf[3];
-    for (uint8_t b : bytes) {
-        std::snprintf(buf, sizeof buf, "%02x", b);
-        out += buf;
-    }
-    return out;
-}
-
-Value ListOf(std::vector<Value> items) { return Value(std::make_shared<ArrayList>(std::move(items))); }
-Value TableOf(std::initializer_list<std::pair<Value, Value>> entries) {
-    return Value(std::make_shared<Hashtable>(entries));
-}
 
 std::vector<uint8_t> Encode(const Value& v) {
     std::vector<uint8_t> out;
@@ -40,7 +27,7 @@ std::vector<uint8_t> Encode(const Value& v) {
 std::string ObjectsHex(const Value& v) {
     const auto bytes = Encode(v);
     const size_t tableOffset = static_cast<size_t>(bytes[bytes.size() - 1]) | (static_cast<size_t>(bytes[bytes.size() - 2]) << 8);
-    return ToHex(std::vector<uint8_t>(bytes.begin() + 8, bytes.begin() + static_cast<std::ptrdiff_t>(tableOffset)));
+    return ToLowerHex(std::vector<uint8_t>(bytes.begin() + 8, bytes.begin() + static_cast<std::ptrdiff_t>(tableOffset)));
 }
 
 // A property list from hand-made objects (1-byte offsets and references).
@@ -66,7 +53,7 @@ std::vector<uint8_t> MakePlist(const std::vector<std::vector<uint8_t>>& objects,
 }
 
 TEST(Plist, EncodesTheDocumentedForms) {
-    EXPECT_EQ(ToHex(Encode(Value::NewTable())),
+    EXPECT_EQ(ToLowerHex(Encode(Value::NewTable())),
               "62706c6973743030" "d0" "08" "000000000000" "01" "01" "0000000000000001" "0000000000000000"
               "0000000000000009");
     const struct {
