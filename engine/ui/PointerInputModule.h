@@ -27,8 +27,7 @@ public:
     bool IsPointerOverGameObject(int pointerId) const override;
     // The event data of a pointer this frame (null when it is not down or moving).
     PointerEventData* GetPointerData(int pointerId) const;
-    // Forgets every pointer (the event system was switched off).
-    void ClearPointers();
+    void ClearPointers() override;
 
     // Seconds between presses that still count as a double click.
     float doubleClickTime = 0.3f;

@@ -13,6 +13,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInputModule.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIImage.h"
 
@@ -66,6 +67,7 @@ protected:
         UiTest::SetUp();
         gLog = &log;
         system = Entity::Create("EventSystem")->AddBehaviour<EventSystem>();
+        system->entity()->AddBehaviour<PointerInputModule>();
         canvasEntity = Entity::Create<RectTransform>("Canvas");
         canvas = canvasEntity->AddBehaviour<Canvas>();
         canvasEntity->AddBehaviour<GraphicRaycaster>();

@@ -29,7 +29,7 @@ protected:
         scroll = view->AddBehaviour<CustomScrollRect>();
         scroll->SetContent(RT(content));
         scroll->SetVertical(false);
-        scroll->m_CenterOnChild = centre;
+        scroll->centerOnChild = centre;
         scroll->onScrollStart.Add([this] { events.push_back("start"); });
         scroll->onScrollEnd.Add([this] { events.push_back("end"); });
         scroll->onCenterOnChild.Add([this](int i) { centred = i; });
@@ -137,7 +137,7 @@ TEST_F(CarouselTest, ProgrammaticScrollsByIndexAndStep) {
     EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
 
     EXPECT_FALSE(scroll->ScrollPrevious());  // nothing before page 0
-    scroll->m_CenterOnChild = false;
+    scroll->centerOnChild = false;
     EXPECT_FALSE(scroll->ScrollNext());
 }
 
@@ -150,7 +150,7 @@ TEST_F(CarouselTest, NextPageCloserThanTheLimitDoesNotMove) {
     }
     scroll = view->AddBehaviour<CustomScrollRect>();
     scroll->SetContent(RT(content));
-    scroll->m_CenterOnChild = true;
+    scroll->centerOnChild = true;
     Step();
     const float before = X();
     EXPECT_FALSE(scroll->ScrollNext());
@@ -232,7 +232,7 @@ TEST_F(CarouselTest, ContentThatFitsCannotBeDraggedWhenAskedSo) {
     content = MakeRect("content", view, {300, 200}, {0, 0.5f}, {0, 0.5f});
     scroll = view->AddBehaviour<CustomScrollRect>();
     scroll->SetContent(RT(content));
-    scroll->m_DisableIfFits = true;
+    scroll->disableIfFits = true;
     Step();
     EXPECT_FALSE(scroll->horizontal());
     Touch(0, TouchPhase::Began, {640, 360});
