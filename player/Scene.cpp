@@ -201,6 +201,8 @@ void Scene::PreparePlaying() {
     Reset();
     Node::UpdateChildrenVisibility(this);
     if (popup) popup->PreparePlaying();
+    // Drawables that left since the last numbering leave gaps; entering the scene closes them.
+    if (RenderOrderManager::instance) RenderOrderManager::instance->UpdateAll();
     if (player) {
         // An addon may leave the set while it is told.
         const std::vector<BaseAddon*> addons = player->addons;
