@@ -48,8 +48,7 @@ constexpr std::array typeNames{
 };
 
 std::string RecordText(const TablePtr& record) {
-    std::optional<std::string> text = JSON::JsonEncode(Value(record));
-    return text ? *text : Value(record).ToText();
+    return JSON::JsonEncode(Value(record)).ValueOr(Value(record).ToText());
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ protected:
             files->Add(key + ".wav");
         }
         record->Set("files", Value(files));
-        const std::vector<uint8_t> bytes = BOR::Encode(Value(record));
+        const std::vector<uint8_t> bytes = BOR::Encode(Value(record)).value;
         temp.Write(name + "/out.data", std::string(bytes.begin(), bytes.end()));
         return temp / name;
     }
