@@ -16,7 +16,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/SdlInputPump.h"
 #include "tests/engine/render/RenderTestScene.h"
-#include "tests/support/HeadlessGlTest.h"
+#include "testing/support/HeadlessGlTest.h"
 
 namespace engine {
 namespace {
