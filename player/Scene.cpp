@@ -48,8 +48,7 @@ constexpr std::array typeNames{
 };
 
 std::string RecordText(const TablePtr& record) {
-    std::optional<std::string> text = JSON::JsonEncode(Value(record));
-    return text ? *text : Value(record).ToText();
+    return JSON::JsonEncode(Value(record)).ValueOr(Value(record).ToText());
 }
 
 }  // namespace
@@ -202,6 +201,8 @@ void Scene::PreparePlaying() {
     Reset();
     Node::UpdateChildrenVisibility(this);
     if (popup) popup->PreparePlaying();
+    // Drawables that left since the last numbering leave gaps; entering the scene closes them.
+    if (context && context->renderOrderManager) context->renderOrderManager->UpdateAll();
     if (context) {
         // An addon may leave the set while it is told.
         const std::vector<BaseAddon*> addons = BaseAddon::enabled;
