@@ -107,9 +107,11 @@ void Scene::Initialize() {
         if (b->cameraComponent) sceneCamera = b->cameraComponent;
         if (b->meshComponent) draws = true;
     });
-    // Without a camera the scene's pictures never show; a page is left black.
+    // In a flat book a scene's pictures show only through its own camera; a page without one is
+    // left black. (The 3D book and the tracker draw pages with cameras of their own.)
     const bool overlay = type == Type::HUD || type == Type::HUDPopup || type == Type::Popup;
-    if (!sceneCamera && (draws || !overlay))
+    const bool ownCameraDraws = !project || (project->Is2D() && !project->IsAugmentedReality);
+    if (!sceneCamera && ownCameraDraws && (draws || !overlay))
         engine::Log::Warning("Scene " + Describe() + " has no camera and draws nothing: add a node with a \"camera\" "
                              "component to it");
 
