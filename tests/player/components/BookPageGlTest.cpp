@@ -11,7 +11,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerInputModule.h"
 #include "tests/player/components/ComponentTestSupport.h"
-#include "tests/support/HeadlessGlTest.h"
+#include "testing/support/HeadlessGlTest.h"
 
 namespace {
 
