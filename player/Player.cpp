@@ -4,6 +4,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
@@ -276,9 +277,40 @@ void Player::Unload(std::function<void()> onComplete) {
         return;
     }
     busy = true;
-    if (currentPopup) currentPopup->StopPlaying();
-    if (currentScene) currentScene->StopPlaying();
+    // A running switch (a page turn, or the first page of a book whose pictures are still on their
+    // way) finishes first: tearing its asset task down would leave it, and the load that started it,
+    // waiting for ever.
+    engine::Handle<Player> self(this);
+    WaitLoadingToFinish([self, onComplete] {
+        Player* p = self.get();
+        if (!p) return;
+        if (p->currentPopup) p->currentPopup->StopPlaying();
+        if (p->currentScene) p->currentScene->StopPlaying();
+        p->WaitLoadingToFinish([self, onComplete] {
+            if (Player* q = self.get()) q->TearDown(onComplete);
+        });
+    });
+}
 
+void Player::WaitLoadingToFinish(std::function<void()> onComplete) {
+    // An idle player goes on at once, so closing a book that is not switching stays synchronous.
+    if (!loading) {
+        if (onComplete) onComplete();
+        return;
+    }
+    auto wait = [](Player* self, std::function<void()> done) -> engine::Routine {
+        co_await engine::NextFrame{};
+        co_await engine::Until{[self] { return !self->loading; }};
+        if (done) done();
+    };
+    if (StartRoutine(wait(this, onComplete)) == 0) {
+        // The player's object is switched off, so nothing drives the switch either.
+        engine::Log::Warning("The player is inactive: closing the book without waiting for its switch");
+        if (onComplete) onComplete();
+    }
+}
+
+void Player::TearDown(const std::function<void()>& onComplete) {
     engine::Entity* tree = project->entity();
     tree->SetActive(false);
     if (renderOrderManager) renderOrderManager->RemoveAll();
@@ -292,6 +324,9 @@ void Player::Unload(std::function<void()> onComplete) {
     project = nullptr;
     currentPopup = nullptr;
     currentScene = nullptr;
+    // A switch stopped with the book (its scene gone, its assets released) ends here, so the next
+    // book's first switch is not refused.
+    loading = false;
     loaded = false;
     projectId.clear();
     addons.clear();

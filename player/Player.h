@@ -106,6 +106,8 @@ public:
     // Stops the open popup and scene and releases the tree; onComplete when closed (at once when
     // no book is open). While a load or another unload runs it tries again a second later.
     void Unload(std::function<void()> onComplete = nullptr);
+    // Calls onComplete once no switch, popup change or reset runs (at once when none does).
+    void WaitLoadingToFinish(std::function<void()> onComplete);
 
     Scene* GetCurrentScene() const { return currentScene; }
     Scene* GetCurrentPopup() const;
@@ -143,6 +145,8 @@ private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.
     std::optional<Error> BuildProject(const TablePtr& record, const TablePtr& hostState);
     void OnRecord(TablePtr record, const TablePtr& hostState, Completion onComplete, Failure onFail);
+    // The last step of Unload: releases the tree and every service's share of the book.
+    void TearDown(const std::function<void()>& onComplete);
     void ShowFirstPage(const TablePtr& hostState, Completion onComplete);
     // Tells the asset manager how the tree maps subscribers to scopes and which addons a scene names.
     void ConnectAssetsManager();

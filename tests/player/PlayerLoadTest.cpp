@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -337,3 +339,68 @@ TEST_F(PlayerLoad, PageImagesOfABookPageArriveWithTheirPageAndGoWithIt) {
 }
 
 }  // namespace
+
+// --- Closing while a switch runs ---
+
+namespace {
+
+// Steps frames until pred holds; false when it never did.
+template <class Step>
+bool StepUntil(Step frame, const std::function<bool()>& pred, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !pred(); ++i) frame();
+    return pred();
+}
+
+}  // namespace
+
+TEST_F(PlayerLoad, ClosingDuringAPageTurnLetsTheTurnFinishAndTheNextBookOpens) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "one-left"}}),
+                            SceneRec(30, "scene3d", {{"name", "Two"}, {"left_page", "two-left"}})});
+    const std::string package = WriteBook("turning", record, {"one-left", "two-left"});
+    ASSERT_TRUE(LoadAndWait(package).completed);
+
+    bool switched = false, closed = false;
+    player->SwitchToPage(1, [&] { switched = true; });
+    ASSERT_TRUE(player->loading) << "the turn waits for the next page's pictures";
+    player->Unload([&] { closed = true; });
+    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return closed; }));
+    EXPECT_TRUE(switched) << "the turn ran to its end before the book closed";
+    EXPECT_FALSE(player->loading);
+    EXPECT_FALSE(player->busy);
+    EXPECT_FALSE(player->project);
+
+    const Outcome next = LoadAndWait(package);
+    EXPECT_TRUE(next.completed) << "the next book opens";
+    EXPECT_EQ(next.completions, 1);
+}
+
+TEST_F(PlayerLoad, ClosingWhileTheFirstPicturesDownloadEndsTheLoadAndTheNextBookOpens) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "late"}}),
+                            SceneRec(30, "scene2d", {{"name", "Two"}})});
+    const std::string package = WriteBook("late-picture", record, {"late"});
+    pbtest::TestServer server([&] {
+        pbtest::TestServer::Options options;
+        options.root = package;
+        return options;
+    }());
+    ASSERT_TRUE(server.Start());
+    server.SetDelay(std::chrono::milliseconds(300));
+    server.SetFault(pbtest::TestServer::Fault::Delay, "/late.png", 1);
+
+    Outcome first;
+    player->Load("host-id", server.Url("/"), [&] { first.completed = true; first.completions++; },
+                 [&](Player::Error e) { first.error = e; first.failures++; });
+    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return player->Loaded() && player->loading; }))
+        << "the record is in and the first page waits for its picture";
+    EXPECT_EQ(server.CountRequests("/late.png"), 1);
+    bool closed = false;
+    player->Unload([&] { closed = true; });
+    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return closed; }));
+    EXPECT_EQ(first.completions + first.failures, 1) << "the load reported once";
+    EXPECT_FALSE(player->loading);
+    EXPECT_FALSE(player->project);
+
+    const Outcome next = LoadAndWait(server.Url("/"));
+    EXPECT_TRUE(next.completed) << "the next book opens";
+    EXPECT_EQ(next.completions, 1);
+}
