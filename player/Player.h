@@ -14,6 +14,7 @@
 #include "player/SettingsBehaviour.h"
 
 namespace engine {
+class Entity;
 class Material;
 }
 namespace FlipBook {
@@ -80,6 +81,9 @@ public:
     Scene* currentPopup = nullptr;
     Scene* currentScene = nullptr;
     bool loaded = false;
+    // Why the last Load failed, in words ("HTTP 404 for URL", "the book has no scenes", ...); empty
+    // after a load that opened. The Error handed to onFail stays the code for callers that branch.
+    std::string lastError;
     // The stored page set of the last opened record ("pages" of the state table), if any.
     IntArrayPtr activeScenes;
 
@@ -144,7 +148,15 @@ public:
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.
     std::optional<Error> BuildProject(const TablePtr& record, const TablePtr& hostState);
+    // Ends a load that cannot go on: the reason is kept and logged, whatever was built goes, and
+    // onFail runs.
+    void FailLoad(Error error, const std::string& reason, const Failure& onFail);
+    // Runs one step of the opening; a failure inside it ends the load through FailLoad.
+    template <class F>
+    void Guarded(const char* step, const Failure& onFail, F&& run);
     void OnRecord(TablePtr record, const TablePtr& hostState, Completion onComplete, Failure onFail);
+    // The scene objects of the open book's tree, and of one whose building failed half way.
+    std::vector<engine::Entity*> BookTrees() const;
     // The last step of Unload: releases the tree and every service's share of the book.
     void TearDown(const std::function<void()>& onComplete);
     void ShowFirstPage(const TablePtr& hostState, Completion onComplete);

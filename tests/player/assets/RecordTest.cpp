@@ -20,13 +20,17 @@ protected:
         int completes = 0;
         int fails = 0;
         std::string uuid;
+        std::string reason;
     };
     Outcome OpenCounting(const std::string& where) {
         Outcome o;
         assets->Initialize(where, [&](const TablePtr& record) {
             o.completes++;
             if (const Value* uuid = record->Get("uuid")) o.uuid = uuid->AsString();
-        }, [&] { o.fails++; });
+        }, [&](const std::string& reason) {
+            o.fails++;
+            o.reason = reason;
+        });
         EXPECT_TRUE(assets->Loading());
         RunUntil([&] { return o.completes + o.fails > 0; });
         for (int i = 0; i < 5; ++i) Frame();  // nothing further arrives
@@ -146,7 +150,7 @@ TEST_F(OpeningAPackage, ARecordWithoutFilesStillOpensAndWarns) {
 TEST_F(OpeningAPackage, UnloadAllDuringTheOpenCallsNeither) {
     PutRecord(Book("plain"));
     int calls = 0;
-    assets->Initialize(package, [&](const TablePtr&) { calls++; }, [&] { calls++; });
+    assets->Initialize(package, [&](const TablePtr&) { calls++; }, [&](const std::string&) { calls++; });
     assets->UnloadAll();
     EXPECT_FALSE(assets->Loading());
     for (int i = 0; i < 20; ++i) Frame();
