@@ -149,9 +149,14 @@ void AssetsManager::OnRecord(const TablePtr& record) {
             if (!group.key.IsString()) continue;
             const std::string& name = group.key.AsString();
             if (!PackageLocation::IsSafeName(name + ".bundle")) {
-                engine::Log::Error("Bundle group refused: " + name);
+                engine::Log::Error("Bundle group refused: " + PackageLocation::Printable(name) + " in the book record of " +
+                                   path + "; fix the group name in the book source");
                 continue;
             }
+            const bool listsMembers = group.value.IsList() && group.value.AsList()->Count() > 0;
+            if (!listsMembers)
+                engine::Log::Warning("Bundle group \"" + PackageLocation::Printable(name) + "\" of the book record of " +
+                                     path + " lists no files, so " + name + ".bundle is never used; check the book's groups");
             auto bundle = std::make_shared<Bundle>();
             bundle->key = name;
             if (group.value.IsList()) {
@@ -193,7 +198,9 @@ std::shared_ptr<AssetsManager::Resource> AssetsManager::GetResource(const std::s
     if (found != resources.end()) return found->second;
     if (key.empty()) return nullptr;
     auto refuse = [&] {
-        if (refusedKeys_.insert(key).second) engine::Log::Error("Asset key refused: " + key);
+        if (refusedKeys_.insert(key).second)
+            engine::Log::Error("Asset key refused: " + PackageLocation::Printable(key) + " in the book at " + path +
+                               " (empty, absolute, with a NUL or a \"..\" part); fix the key in the book source");
         return nullptr;
     };
     if (!PackageLocation::IsSafeName(key)) return refuse();
@@ -238,7 +245,8 @@ bool AssetsManager::HasFileName(const std::string& filename) const { return data
 std::string AssetsManager::GetAssetPath(const std::string& key) const {
     std::optional<std::string> file = location_.FilePath(key);
     if (!file) {
-        engine::Log::Error("Asset key refused: " + key);
+        engine::Log::Error("Asset key refused: " + PackageLocation::Printable(key) + " in the book at " + path +
+                           "; fix the key in the book source");
         return {};
     }
     return *file;

@@ -404,3 +404,69 @@ TEST_F(PlayerLoad, ClosingWhileTheFirstPicturesDownloadEndsTheLoadAndTheNextBook
     EXPECT_TRUE(next.completed) << "the next book opens";
     EXPECT_EQ(next.completions, 1);
 }
+
+// --- Why a book did not open ---
+
+TEST_F(PlayerLoad, AFailedOpenSaysWhyInWordsAndKeepsTheErrorCode) {
+    temp.Write("source/book.json", "{}");
+    TablePtr version3 = Book({SceneRec(10, "scene2d")});
+    version3->Set("converter_version", 3);
+    TablePtr noScenes = T({{"uuid", "book-1"}, {"scenes", L({})}}).AsTable();
+    pbtest::TestServer nothing(pbtest::TestServer::Options{});
+    ASSERT_TRUE(nothing.Start());
+    pbtest::TestServer closed(pbtest::TestServer::Options{});
+    ASSERT_TRUE(closed.Start());
+    const std::string refused = closed.Url("/book");
+    closed.Stop();
+    struct Case {
+        std::string where;
+        Player::Error error;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {temp / "missing", Player::Error::FailedToLoad, "there is no folder " + temp / "missing"},
+        {temp / "source", Player::Error::FailedToLoad,
+         "no out.datalzf or out.data in " + temp / "source" + ": this looks like a book source, run bookpack build"},
+        {refused, Player::Error::FailedToLoad, "connection refused by " + refused},
+        {nothing.Url("/book"), Player::Error::FailedToLoad, "HTTP 404 for " + nothing.Url("/book/out.data")},
+        {"https://127.0.0.1:" + std::to_string(nothing.port()) + "/book", Player::Error::FailedToLoad,
+         "secure connection to https://127.0.0.1:"},
+        {WriteBook("no-scenes", noScenes), Player::Error::InvalidProject, "the book has no scenes"},
+        {WriteBook("version-3", version3), Player::Error::UnsupportedVersion,
+         "converter version 3; this player reads 0 to 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        engine::LogCapture log;
+        const Outcome outcome = LoadAndWait(c.where);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(player->lastError.substr(0, c.reason.size()), c.reason) << player->lastError;
+        EXPECT_TRUE(log.Contains("Cannot open the book at " + c.where + ": " + c.reason));
+        EXPECT_FALSE(player->busy);
+    }
+    EXPECT_TRUE(LoadAndWait(WriteBook("good", Book({SceneRec(10, "scene2d")}))).completed);
+    EXPECT_EQ(player->lastError, "") << "an open book leaves no reason behind";
+}
+
+TEST_F(PlayerLoad, AnAllocationFailureWhileTheBookIsBuiltEndsTheLoadOnceAndTheNextOneOpens) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "pic"}})});
+    const std::string package = WriteBook("fails-in-build", record, {"pic"});
+    Outcome outcome;
+    player->Load("host-id", package, [&] { outcome.completed = true; outcome.completions++; },
+                 [&](Player::Error e) { outcome.error = e; outcome.failures++; });
+    // Memory runs out the first time the tree asks the asset manager for anything.
+    player->assetsManager->hooks.scopeOf = [](const engine::Object*) -> int32_t { throw std::bad_alloc(); };
+    engine::LogCapture log;
+    for (int i = 0; i < 300 && !outcome.done(); ++i) Frame();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error, Player::Error::FailedToLoad);
+    EXPECT_EQ(player->lastError, "out of memory while building the book from its record");
+    EXPECT_FALSE(player->busy);
+    EXPECT_FALSE(player->project);
+    EXPECT_EQ(player->entity()->transform().childCount(), 0) << "the half-built tree went";
+
+    EXPECT_TRUE(LoadAndWait(package).completed) << "the next load opens";
+}
