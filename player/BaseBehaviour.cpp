@@ -101,7 +101,7 @@ void BaseBehaviour::BuildChildNodes(const ArrayList& nodes) {
 }
 
 void BaseBehaviour::SetLocalRotation(const engine::Vector3& degrees) {
-    _localRotation = degrees;
+    localRotation_ = degrees;
     transform().SetLocalEulerAngles(
         QuaternionExtensions::ThreeJs2VelquinEuler(degrees, QuaternionExtensions::RotSeq::xyz));
 }

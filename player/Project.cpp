@@ -45,6 +45,12 @@ void Project::Initialize() {
             if (!action->destroyed()) action->Prepare();
 }
 
+Scene* Project::SceneById(int32_t sceneId) const {
+    for (Scene* s : scenes)
+        if (s && s->id == sceneId) return s;
+    return nullptr;
+}
+
 void Project::UpdatePages() {
     pages.clear();
     for (Scene* s : scenes)

@@ -41,6 +41,9 @@ public:
     void Initialize() override;
     // The enabled scenes other than the overlay, in record order; the state table learns their ids.
     void UpdatePages();
+    // The first scene with that record id. Not through `references`: a node or action that shares
+    // the id may hold that entry.
+    Scene* SceneById(int32_t sceneId) const;
 };
 
 }  // namespace ViziVuzuza

@@ -48,8 +48,7 @@ constexpr std::array typeNames{
 };
 
 std::string RecordText(const TablePtr& record) {
-    std::optional<std::string> text = JSON::JsonEncode(Value(record));
-    return text ? *text : Value(record).ToText();
+    return JSON::JsonEncode(Value(record)).ValueOr(Value(record).ToText());
 }
 
 }  // namespace
@@ -201,6 +200,8 @@ void Scene::PreparePlaying() {
     Reset();
     Node::UpdateChildrenVisibility(this);
     if (popup) popup->PreparePlaying();
+    // Drawables that left since the last numbering leave gaps; entering the scene closes them.
+    if (RenderOrderManager::instance) RenderOrderManager::instance->UpdateAll();
     if (player) {
         // An addon may leave the set while it is told.
         const std::vector<BaseAddon*> addons = player->addons;

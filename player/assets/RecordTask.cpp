@@ -93,13 +93,12 @@ bool RecordTask::StepFetch() {
 void RecordTask::Decode(std::vector<uint8_t> bytes) {
     const std::string where = Where(compressed_ ? "out.datalzf" : "out.data");
     if (compressed_) {
-        std::vector<uint8_t> plain;
-        std::string problem;
-        if (!LZF::Decompress(bytes, plain, problem)) {
-            error = "the book record " + where + " cannot be decompressed: " + problem;
+        EncodeResult plain = LZF::Decompress(bytes);
+        if (!plain) {
+            error = "the book record " + where + " cannot be decompressed: " + plain.Message();
             return;
         }
-        bytes.swap(plain);
+        bytes.swap(plain.value);
     }
     auto decoded = BOR::Decode(bytes);
     if (!decoded) {

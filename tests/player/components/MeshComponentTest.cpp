@@ -321,6 +321,24 @@ TEST_F(MeshComponentTest, ShownPagesAreNumberedByRenderOrderAndDepth) {
     EXPECT_EQ(order(1), 31998);
 }
 
+TEST_F(MeshComponentTest, EnteringAPageAgainClosesTheGapsLeftByRemovedPictures) {
+    Scene* page = Page({NodeRec(1, T({{"mesh", QuadMesh(1, 1, "a")}}), {0, 0, 0}, 3),
+                        NodeRec(2, T({{"mesh", QuadMesh(1, 1, "b")}}), {0, 0, 0}, 1),
+                        NodeRec(3, T({{"mesh", QuadMesh(1, 1, "c")}}), {0, 0, 0}, 2)});
+    Show(page);
+    Frame();
+    auto order = [&](int id) { return Mesh(id)->meshRenderer->sortingOrder(); };
+    ASSERT_EQ(order(3), 31998);
+    // Taking a picture away leaves its number unused until something asks for a renumbering.
+    N(3)->entity()->SetActive(false);
+    Frame();
+    EXPECT_EQ(order(2), 31997);
+    page->PreparePlaying();
+    Frame();
+    EXPECT_EQ(order(1), 31999);
+    EXPECT_EQ(order(2), 31998) << "entering the page renumbers without gaps";
+}
+
 TEST_F(MeshComponentTest, TriggerContactsReachTheMeshEvents) {
     Scene* page = Page({NodeRec(1, T({{"mesh", QuadMesh(2, 2, "pic")}}))});
     Show(page);
