@@ -1,6 +1,7 @@
 #include "store/structure/Book.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "foundation/data/HashtableExtensions.h"
 #include "store/UserPreferences.h"
@@ -17,7 +18,13 @@ int32_t IntOf(const Hashtable& data, std::string_view key) {
     return HashtableExtensions::GetInt(data, key, 0, error);
 }
 
-std::string TextOf(const Hashtable& data, std::string_view key) {
+// The text under the key ("" for a missing key or another kind), moved out of `owned` when given.
+std::string TextOf(const Hashtable& data, Hashtable* owned, std::string_view key) {
+    if (owned) {
+        Value* v = owned->Get(key);
+        std::string* text = v ? v->TryGet<std::string>() : nullptr;
+        return text ? std::move(*text) : std::string();
+    }
     return HashtableExtensions::Get<std::string>(data, key, std::string());
 }
 
@@ -42,29 +49,37 @@ bool Book::IsValidKey(std::string_view key) {
     });
 }
 
-Book::Book(const Hashtable& data) { Read(data, UserPreferences::instance->Language()); }
+Book::Book(const Hashtable& data) { Read(data, nullptr, UserPreferences::instance->Language()); }
 
-Book::Book(const Hashtable& data, const std::string& languageName) { Read(data, languageName); }
+Book::Book(const Hashtable& data, const std::string& languageName) { Read(data, nullptr, languageName); }
 
-void Book::Read(const Hashtable& data, const std::string& languageName) {
-    key = TextOf(data, "key");
-    title = TextOf(data, "title");
-    description = TextOf(data, "description");
-    author = TextOf(data, "author");
-    keywords = TextOf(data, "keywords");
+Book::Book(Hashtable&& data, const std::string& languageName) { Read(data, &data, languageName); }
+
+void Book::Read(const Hashtable& data, Hashtable* owned, const std::string& languageName) {
+    key = TextOf(data, owned, "key");
+    title = TextOf(data, owned, "title");
+    description = TextOf(data, owned, "description");
+    author = TextOf(data, owned, "author");
+    keywords = TextOf(data, owned, "keywords");
     screensCount = std::max(IntOf(data, "screens_count"), 0);
     version = IntOf(data, "version");
     imagesVersion = IntOf(data, "images_version");
     type = TypeOfWord(data.Get("type"), false);
 
+    // "/screens/" + L + "/" [+ "thumb-"] + K + "-" + i + R + ".jpg", each built in one buffer.
     const std::string& retina = Data::RetinaSuffix();
-    const std::string folder = "/screens/" + languageName + "/";
-    screens.reserve(static_cast<size_t>(screensCount));
-    screensLite.reserve(static_cast<size_t>(screensCount));
+    screens.resize(static_cast<size_t>(screensCount));
+    screensLite.resize(static_cast<size_t>(screensCount));
     for (int32_t i = 0; i < screensCount; ++i) {
-        const std::string tail = key + "-" + std::to_string(i) + retina + ".jpg";
-        screens.push_back(folder + tail);
-        screensLite.push_back(folder + "thumb-" + tail);
+        char number[12];
+        const std::string_view n(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, i).ptr - number));
+        for (const bool thumb : {false, true}) {
+            std::string& path = (thumb ? screensLite : screens)[static_cast<size_t>(i)];
+            path.reserve(9 + languageName.size() + 1 + (thumb ? 6 : 0) + key.size() + 1 + n.size() + retina.size() + 4);
+            path.append("/screens/").append(languageName).append("/");
+            if (thumb) path.append("thumb-");
+            path.append(key).append("-").append(n).append(retina).append(".jpg");
+        }
     }
 }
 

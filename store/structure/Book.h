@@ -40,6 +40,8 @@ public:
     // From a book table; the screen paths use the UI language name and the retina suffix now.
     explicit Book(const Hashtable& data);
     Book(const Hashtable& data, const std::string& languageName);
+    // The same, taking the texts out of a table nobody else holds (the freshly decoded catalogue).
+    Book(Hashtable&& data, const std::string& languageName);
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
 
@@ -98,7 +100,8 @@ public:
     std::string PrefKey(std::string_view prefix) const;
 
 private:
-    void Read(const Hashtable& data, const std::string& languageName);
+    // `owned` is the same table when its texts may be moved out, else null.
+    void Read(const Hashtable& data, Hashtable* owned, const std::string& languageName);
 };
 
 }  // namespace BookStore::Structure

@@ -30,10 +30,12 @@ std::unique_ptr<Data> Data::Parse(std::span<const uint8_t> bytes) {
         Refuse("it is not a readable BOR file (" + decoded.Message() + ")");
         return nullptr;
     }
-    return Parse(decoded.value);
+    return Build(decoded.value, true);
 }
 
-std::unique_ptr<Data> Data::Parse(const Value& tree) {
+std::unique_ptr<Data> Data::Parse(const Value& tree) { return Build(tree, false); }
+
+std::unique_ptr<Data> Data::Build(const Value& tree, bool owned) {
     const TablePtr& root = tree.AsTable();
     if (!root) {
         if (!tree.IsNull()) Refuse("its top level is not a table");
@@ -58,7 +60,9 @@ std::unique_ptr<Data> Data::Parse(const Value& tree) {
     auto data = std::make_unique<Data>();
     data->languages.reserve(locales->AsTable()->Count());
     for (const auto& entry : *locales->AsTable())
-        data->languages.emplace_back(entry.key.AsString(), std::make_unique<Language>(*entry.value.AsTable(), entry.key.AsString()));
+        data->languages.emplace_back(entry.key.AsString(),
+                                     owned ? std::make_unique<Language>(std::move(*entry.value.AsTable()), entry.key.AsString())
+                                           : std::make_unique<Language>(*entry.value.AsTable(), entry.key.AsString()));
     return data;
 }
 

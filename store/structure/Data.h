@@ -41,6 +41,9 @@ public:
     static void ForgetRetinaSuffix();
 
 private:
+    // `owned`: the tree was decoded here and nobody else holds it, so texts may be moved out.
+    static std::unique_ptr<Data> Build(const Value& tree, bool owned);
+
     std::string _langSuffix;
 };
 

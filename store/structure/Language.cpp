@@ -11,7 +11,7 @@ const ArrayList* ListOf(const Hashtable& data, const char* key) {
     return v && v->IsList() ? v->AsList().get() : nullptr;
 }
 
-// The table entries of a list, in order; an entry that is not a table is skipped with a line.
+// The table entries of a list, in order (each table itself, which the lists share); an entry that is not a table is skipped with a line.
 template <class Each>
 void ForEachTable(const ArrayList& list, const std::string& localeKey, const char* what, Each&& each) {
     for (size_t i = 0; i < list.Count(); ++i) {
@@ -26,7 +26,11 @@ void ForEachTable(const ArrayList& list, const std::string& localeKey, const cha
 
 }  // namespace
 
-Language::Language(const Hashtable& data, const std::string& localeKey) {
+Language::Language(const Hashtable& data, const std::string& localeKey) { Build(data, false, localeKey); }
+
+Language::Language(Hashtable&& data, const std::string& localeKey) { Build(data, true, localeKey); }
+
+void Language::Build(const Hashtable& data, bool owned, const std::string& localeKey) {
     UserPreferences& user = *UserPreferences::instance;
     const int32_t session = user.Session();
     const std::string languageName = user.Language();
@@ -35,8 +39,9 @@ Language::Language(const Hashtable& data, const std::string& localeKey) {
         books.emplace();
         books->reserve(list->Count());
         booksCache.reserve(list->Count());
-        ForEachTable(*list, localeKey, "book", [&](const Hashtable& entry, size_t i) {
-            auto book = std::make_shared<Book>(entry, languageName);
+        ForEachTable(*list, localeKey, "book", [&](Hashtable& entry, size_t i) {
+            auto book = owned ? std::make_shared<Book>(std::move(entry), languageName)
+                              : std::make_shared<Book>(entry, languageName);
             if (!Book::IsValidKey(book->key)) {
                 engine::Log::Warning("Catalogue locale \"" + localeKey + "\": book " + std::to_string(i) +
                                      " has the key \"" + book->key +

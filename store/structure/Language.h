@@ -21,6 +21,8 @@ class Language {
 public:
     // `localeKey` names the locale in messages.
     explicit Language(const Hashtable& data, const std::string& localeKey = {});
+    // The same, taking the texts out of a table nobody else holds (the freshly decoded catalogue).
+    Language(Hashtable&& data, const std::string& localeKey);
     Language(const Language&) = delete;
     Language& operator=(const Language&) = delete;
 
@@ -37,6 +39,7 @@ public:
     void FillCollection(Collection& collection) const;
 
 private:
+    void Build(const Hashtable& data, bool owned, const std::string& localeKey);
     void Fill(const std::optional<std::vector<std::string>>& booksID,
               std::optional<std::vector<std::shared_ptr<Book>>>& books) const;
 };
