@@ -33,20 +33,6 @@ void AudioManager::Initialize() {
     SetMusicVolume(binding->musicVolume);
 }
 
-void AudioManager::RestoreTags() {
-    if (!player || !player->settings) return;
-    const std::string_view prefix = TagKeyPrefix;
-    // Entries are kept in the order they were last written (Set rewrites its key at the end), so a
-    // tag written under two spellings takes the later one.
-    for (const auto& entry : *player->settings) {
-        const std::string* key = entry.key.TryGet<std::string>();
-        const bool* on = entry.value.TryGet<bool>();
-        if (!key || !on || key->size() <= prefix.size() || key->compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string tag = Normalize(std::string_view(*key).substr(prefix.size()));
-        if (!tag.empty()) state[tag] = *on;
-    }
-}
-
 void AudioManager::SetSoundFXVolume(float value) {
     if (value == soundfxVolume) return;
     soundfxVolume = value;

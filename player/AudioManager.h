@@ -24,8 +24,9 @@ class Player;
 // The player's two volumes (sound effects and music), the on/off state of the audio tags book
 // content gives its sounds, and the player's one-shot sounds. Tags compare trimmed and
 // lower-cased; a tag nobody switched is on. "narration" (the read-to-me voice) and "tips" exclude
-// each other. Every switch is kept in the open book's settings store under
-// "audio-manager-tag-" + tag and read back when the book opens again.
+// each other. Every switch is written to the open book's settings store under
+// "audio-manager-tag-" + tag; nothing reads those keys back, so each book opens with every tag on
+// (but "tips", which the player switches off).
 class AudioManager : public engine::Behaviour {
 public:
     using Completion = std::function<void()>;
@@ -48,8 +49,6 @@ public:
 
     // For each book load: no switched tags, no listeners, and the host's two volumes.
     void Initialize();
-    // Takes the tag states stored in the open book's settings store (none are announced).
-    void RestoreTags();
 
     float SoundFXVolume() const { return soundfxVolume; }
     float MusicVolume() const { return musicVolume; }

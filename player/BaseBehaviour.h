@@ -60,14 +60,14 @@ public:
     Components::MaskComponent* maskComponent = nullptr;
     std::vector<Components::BaseComponent*> components;  // in build order
     TablePtr data;                                        // the object's record
-    engine::Vector3 _localRotation;                       // record convention, degrees
+    engine::Vector3 localRotation_;                       // record convention, degrees
 
     // Back to the record state: transform, components, children, run-time copies.
     virtual void Reset();
     // The components (component factory), then the child nodes.
     virtual void Initialize();
 
-    const engine::Vector3& localRotation() const { return _localRotation; }
+    const engine::Vector3& localRotation() const { return localRotation_; }
     // Stores the record-convention angles and turns the entity accordingly.
     void SetLocalRotation(const engine::Vector3& degrees);
 

@@ -73,7 +73,7 @@ void Player::ConnectAssetsManager() {
     };
     hooks.addonsOf = [this](int32_t sceneId) {
         std::vector<std::string> names;
-        Scene* scene = project ? project->references.GetScene(sceneId) : nullptr;
+        Scene* scene = project ? project->SceneById(sceneId) : nullptr;
         if (!scene || !scene->data) return names;
         if (ListPtr list = HashtableExtensions::GetList(*scene->data, "addons"))
             for (const Value& name : *list)
@@ -208,10 +208,9 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     if (locale == "default") locale = HashtableExtensions::GetString(*record, "locale", "default");
     record->Set("locale", Value(locale));
     builtTime = HashtableExtensions::Get<DateTime>(*record, "built_at", DateTime());
-    // The settings store follows the book being opened, so its audio choices come back with it.
+    // The settings store follows the book being opened, so its audio switches are written to its own.
     OpenSettings(record);
     if (audioManager) {
-        audioManager->RestoreTags();
         audioManager->Set(AudioManager::Tips, false);
     }
 

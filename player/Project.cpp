@@ -43,6 +43,13 @@ void Project::Initialize() {
     for (Scene* s : scenes)
         for (Actions::BaseAction* action : s->actions)
             if (!action->destroyed()) action->Prepare();
+    unknownKinds.Flush();
+}
+
+Scene* Project::SceneById(int32_t sceneId) const {
+    for (Scene* s : scenes)
+        if (s && s->id == sceneId) return s;
+    return nullptr;
 }
 
 void Project::UpdatePages() {

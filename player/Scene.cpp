@@ -48,8 +48,7 @@ constexpr std::array typeNames{
 };
 
 std::string RecordText(const TablePtr& record) {
-    std::optional<std::string> text = JSON::JsonEncode(Value(record));
-    return text ? *text : Value(record).ToText();
+    return JSON::JsonEncode(Value(record)).ValueOr(Value(record).ToText());
 }
 
 }  // namespace
@@ -89,6 +88,7 @@ void Scene::Initialize() {
     const Hashtable empty;
     const Hashtable& record = data ? *data : empty;
     type = TypeFromString(HashtableExtensions::GetString(record, "type"));
+    WarnUnknownType(record);
     filter = FilterFromString(HashtableExtensions::GetString(record, "filter"));
     transition = TransitionFromString(HashtableExtensions::GetString(record, "transition"));
     fullscreen = type == Type::Popup && HashtableExtensions::GetBool(record, "fullscreen", false);
@@ -102,9 +102,16 @@ void Scene::Initialize() {
     BaseBehaviour::Initialize();
 
     sceneCamera = nullptr;
-    ChildrenEnumerator([this](BaseBehaviour* b) {
+    bool draws = false;
+    ChildrenEnumerator([this, &draws](BaseBehaviour* b) {
         if (b->cameraComponent) sceneCamera = b->cameraComponent;
+        if (b->meshComponent) draws = true;
     });
+    // Without a camera the scene's pictures never show; a page is left black.
+    const bool overlay = type == Type::HUD || type == Type::HUDPopup || type == Type::Popup;
+    if (!sceneCamera && (draws || !overlay))
+        engine::Log::Warning("Scene " + Describe() + " has no camera and draws nothing: add a node with a \"camera\" "
+                             "component to it");
 
     allSceneActions.clear();
     actions = ParseActions(record, nullptr);
@@ -121,6 +128,23 @@ void Scene::Initialize() {
 
     std::string name = HashtableExtensions::GetString(record, "name");
     entity()->name = (name.empty() ? std::string() : name + " ") + "(" + TypeName(type) + ")";
+}
+
+std::string Scene::Describe() const {
+    const std::string name = data ? HashtableExtensions::GetString(*data, "name") : std::string();
+    return std::to_string(id) + (name.empty() ? std::string() : " (\"" + name + "\")");
+}
+
+void Scene::WarnUnknownType(const Hashtable& record) const {
+    const Value* value = record.Get("type");
+    const std::string* text = value ? value->TryGet<std::string>() : nullptr;
+    if (text && std::any_of(typeNames.begin(), typeNames.end(), [&](const TypeEntry& t) { return t.record == *text; }))
+        return;
+    const std::string said = !value ? std::string("no \"type\"")
+                                    : "\"type\" " + (text ? "\"" + *text + "\"" : value->ToText()) + ", which is no scene type";
+    std::string known;
+    for (const TypeEntry& t : typeNames) known += (known.empty() ? "" : ", ") + std::string(t.record);
+    engine::Log::Warning("Scene " + Describe() + " has " + said + ": it is taken as a main menu; give it one of " + known);
 }
 
 std::optional<std::string> Scene::GetLocale(const Value& value) const {
@@ -157,9 +181,10 @@ std::vector<BaseAction*> Scene::ParseActions(const Hashtable& source, BaseAction
                               std::to_string(parent ? parent->id : id) + " skipped: not a table");
             continue;
         }
-        std::unique_ptr<BaseAction> action = Actions::ActionFactory::Create(HashtableExtensions::GetString(*item, "type"));
+        const std::string kind = HashtableExtensions::GetString(*item, "type");
+        std::unique_ptr<BaseAction> action = Actions::ActionFactory::Create(kind);
         if (!action) {
-            engine::Log::Info("Action not found: " + RecordText(item));
+            UnknownKindsLog::Action(project ? &project->unknownKinds : nullptr, kind, RecordText(item));
             continue;
         }
         TableError error;
@@ -201,6 +226,8 @@ void Scene::PreparePlaying() {
     Reset();
     Node::UpdateChildrenVisibility(this);
     if (popup) popup->PreparePlaying();
+    // Drawables that left since the last numbering leave gaps; entering the scene closes them.
+    if (RenderOrderManager::instance) RenderOrderManager::instance->UpdateAll();
     if (player) {
         // An addon may leave the set while it is told.
         const std::vector<BaseAddon*> addons = player->addons;

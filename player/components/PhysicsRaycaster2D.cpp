@@ -23,8 +23,8 @@ void PhysicsRaycaster2D::Awake() {
 }
 
 engine::Camera* PhysicsRaycaster2D::eventCamera() const {
-    if (!m_EventCamera && entity()) m_EventCamera = entity()->GetBehaviour<engine::Camera>();
-    return m_EventCamera ? m_EventCamera : engine::Camera::main();
+    if (!eventCamera_ && entity()) eventCamera_ = entity()->GetBehaviour<engine::Camera>();
+    return eventCamera_ ? eventCamera_ : engine::Camera::main();
 }
 
 int PhysicsRaycaster2D::depth() const {
@@ -34,7 +34,7 @@ int PhysicsRaycaster2D::depth() const {
 
 int PhysicsRaycaster2D::finalEventMask() const {
     engine::Camera* camera = eventCamera();
-    return camera ? static_cast<int>(camera->cullingMask) & m_EventMask : kNoEventMaskSet;
+    return camera ? static_cast<int>(camera->cullingMask) & eventMask_ : kNoEventMaskSet;
 }
 
 bool PhysicsRaycaster2D::PrimaryPressedThisFrame() {

@@ -346,7 +346,9 @@ void TimelineComponent::EvaluateTrack(Timeline& track, float time) {
 
     engine::Transform& transform = target->entity()->transform();
     track.position = transform.localPosition();
-    track.rotation = target->localRotation();
+    // The engine's own angles, not the record's mirrored convention: a turn given to the transform
+    // directly (by an action or another track) is read back and kept.
+    track.rotation = transform.localEulerAngles();
     track.scale = transform.localScale();
     const float z = track.position.z;
 
@@ -362,7 +364,7 @@ void TimelineComponent::EvaluateTrack(Timeline& track, float time) {
     track.updateCallback(track, value);
 
     transform.SetLocalPosition(track.position);
-    target->SetLocalRotation(track.rotation);
+    transform.SetLocalEulerAngles(track.rotation);
     transform.SetLocalScale(track.scale);
     if (track.position.z != z && RenderOrderManager::instance) RenderOrderManager::instance->UpdateHierarchy(target);
 }
@@ -410,7 +412,7 @@ void TimelineComponent::RestoreTargets() {
         engine::Transform& transform = target->entity()->transform();
         const bool zChanged = transform.localPosition().z != track.initialPosition.z;
         transform.SetLocalPosition(track.initialPosition);
-        target->SetLocalRotation(track.initialRotation);
+        transform.SetLocalEulerAngles(track.initialRotation);
         transform.SetLocalScale(track.initialScale);
         target->SetOpacity(track.initialOpacity);
         if (zChanged && RenderOrderManager::instance) RenderOrderManager::instance->UpdateHierarchy(target);
@@ -424,7 +426,7 @@ void TimelineComponent::Play(float startTime, std::function<void()> onComplete) 
         if (!target || !target->entity()) continue;
         const engine::Transform& transform = target->entity()->transform();
         track.initialPosition = transform.localPosition();
-        track.initialRotation = target->localRotation();
+        track.initialRotation = transform.localEulerAngles();
         track.initialScale = transform.localScale();
         track.initialOpacity = target->Opacity();
     }

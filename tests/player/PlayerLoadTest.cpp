@@ -57,7 +57,7 @@ protected:
             files->Add(picture + ".png");
         }
         record->Set("files", Value(files));
-        const std::vector<uint8_t> bytes = BOR::Encode(Value(record));
+        const std::vector<uint8_t> bytes = BOR::Encode(Value(record)).value;
         temp.Write(name + "/out.data", std::string(bytes.begin(), bytes.end()));
         return temp / name;
     }

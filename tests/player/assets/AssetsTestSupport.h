@@ -103,8 +103,8 @@ inline std::string Opus(const std::string& folder, int samples) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::string Bor(const Value& value) { return Text(BOR::Encode(value)); }
-inline std::string BorLzf(const Value& value) { return Text(LZF::Compress(BOR::Encode(value))); }
+inline std::string Bor(const Value& value) { return Text(BOR::Encode(value).value); }
+inline std::string BorLzf(const Value& value) { return Text(LZF::Compress(BOR::Encode(value).value).value); }
 
 inline Value StringList(std::initializer_list<std::string> items) {
     auto list = std::make_shared<ArrayList>();

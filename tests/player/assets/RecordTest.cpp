@@ -59,7 +59,7 @@ TEST_F(OpeningAPackage, TheCompressedRecordComesFirstAndBrokenRecordsFail) {
          },
          nullptr},
         {"compressed record cut inside its tree",
-         [cut](OpeningAPackage& t) { t.Put("out.datalzf", Text(LZF::Compress(Bytes(cut.substr(0, cut.size() / 2))))); },
+         [cut](OpeningAPackage& t) { t.Put("out.datalzf", Text(LZF::Compress(Bytes(cut.substr(0, cut.size() / 2))).value)); },
          nullptr},
         {"empty compressed record", [](OpeningAPackage& t) { t.Put("out.datalzf", ""); }, nullptr},
         {"plain record cut short", [cut](OpeningAPackage& t) { t.Put("out.data", cut.substr(0, cut.size() - 3)); },
