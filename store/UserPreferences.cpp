@@ -306,7 +306,7 @@ void UserPreferences::SetEvent(const std::string& eventName, const std::string& 
     if (eventParams) record->Set("params", Value(eventParams));
     prefsToSync->Set(engine::Guid::NewGuid().ToString(), Value(record));
     if (NDebug::debugMode) {
-        NDebug::Log("Sending Event: " + eventName + " / " + JSON::JsonEncode(Value(record)).value_or(""));
+        NDebug::Log("Sending Event: " + eventName + " / " + JSON::JsonEncode(Value(record)).ValueOr(""));
     }
 }
 

@@ -57,7 +57,7 @@ std::vector<uint8_t> MakeCatalogue() {
     for (int q = 0; q < 10; ++q) faq->Add(Table({{"question", "How do I?"}, {"answer", "Like this."}}));
     const Value locale = Table({{"books", Value(books)}, {"collections", Value(collections)},
                                 {"categories", Value(categories)}, {"faq", Value(faq)}});
-    return BOR::Encode(Table({{"locales", Table({{"ru", locale}})}}));
+    return BOR::Encode(Table({{"locales", Table({{"ru", locale}})}})).value;
 }
 
 // The shell's user stores in a folder of their own, on a second session (so parsing reads the
