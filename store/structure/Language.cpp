@@ -6,12 +6,13 @@
 namespace BookStore::Structure {
 namespace {
 
-const ArrayList* ListOf(const Hashtable& data, const char* key) {
+const ArrayList* ListAt(const Hashtable& data, const char* key) {
     const Value* v = data.Get(key);
     return v && v->IsList() ? v->AsList().get() : nullptr;
 }
 
-// The table entries of a list, in order (each table itself, which the lists share); an entry that is not a table is skipped with a line.
+// The table entries of a list, in order (each table itself, which the list shares); an entry that
+// is not a table is skipped with a line.
 template <class Each>
 void ForEachTable(const ArrayList& list, const std::string& localeKey, const char* what, Each&& each) {
     for (size_t i = 0; i < list.Count(); ++i) {
@@ -22,6 +23,17 @@ void ForEachTable(const ArrayList& list, const std::string& localeKey, const cha
                                  " is not a table and was skipped; fix the catalogue file.");
         }
     }
+}
+
+// One element per table of data[key] (none when the key holds no list), each finished by `fill`.
+template <class T, class Fill>
+void BuildAll(const Hashtable& data, const char* key, const std::string& localeKey, std::optional<std::vector<T>>& out,
+              Fill&& fill) {
+    const ArrayList* list = ListAt(data, key);
+    if (!list) return;
+    out.emplace();
+    out->reserve(list->Count());
+    ForEachTable(*list, localeKey, key, [&](const Hashtable& entry, size_t) { fill(out->emplace_back(entry)); });
 }
 
 }  // namespace
@@ -35,7 +47,7 @@ void Language::Build(const Hashtable& data, bool owned, const std::string& local
     const int32_t session = user.Session();
     const std::string languageName = user.Language();
 
-    if (const ArrayList* list = ListOf(data, "books"); list && !list->Empty()) {
+    if (const ArrayList* list = ListAt(data, "books"); list && !list->Empty()) {
         books.emplace();
         books->reserve(list->Count());
         booksCache.reserve(list->Count());
@@ -60,27 +72,9 @@ void Language::Build(const Hashtable& data, bool owned, const std::string& local
             books->push_back(std::move(book));
         });
     }
-    if (const ArrayList* list = ListOf(data, "collections")) {
-        collections.emplace();
-        collections->reserve(list->Count());
-        ForEachTable(*list, localeKey, "collection", [&](const Hashtable& entry, size_t) {
-            collections->emplace_back(entry);
-            FillCollection(collections->back());
-        });
-    }
-    if (const ArrayList* list = ListOf(data, "categories")) {
-        categories.emplace();
-        categories->reserve(list->Count());
-        ForEachTable(*list, localeKey, "category", [&](const Hashtable& entry, size_t) {
-            categories->emplace_back(entry);
-            FillCategory(categories->back());
-        });
-    }
-    if (const ArrayList* list = ListOf(data, "faq")) {
-        helps.emplace();
-        helps->reserve(list->Count());
-        ForEachTable(*list, localeKey, "faq", [&](const Hashtable& entry, size_t) { helps->emplace_back(entry); });
-    }
+    BuildAll(data, "collections", localeKey, collections, [this](Collection& c) { FillCollection(c); });
+    BuildAll(data, "categories", localeKey, categories, [this](Category& c) { FillCategory(c); });
+    BuildAll(data, "faq", localeKey, helps, [](Help&) {});
     user.Save();
 }
 

@@ -33,7 +33,7 @@ TEST(AppVersionTest, TheNumberFormDropsTheDots) {
         {"1.0.5", 105}, {"1.10", 110}, {"1.2.0", 120}, {"7", 7}, {"", 0}, {"1.2b", 0}, {"99999999999", 0},
     };
     for (const auto& [text, number] : cases) EXPECT_EQ(AppVersion::IntVersion(text), number) << text;
-    const AppVersion record(*T({{"platform", "android"}}).AsTable());
+    const AppVersion record(*TableOf({{"platform", "android"}}).AsTable());
     EXPECT_EQ(record.version, "0");
     EXPECT_EQ(record.deviceId, "");
 }
@@ -60,8 +60,8 @@ protected:
     }
     static Value Records(std::initializer_list<std::pair<const char*, const char*>> records) {
         auto list = std::make_shared<ArrayList>();
-        for (const auto& [version, platform] : records) list->Add(T({{"version", version}, {"platform", platform}}));
-        return T({{"id", 9}, {"result", Value(list)}});
+        for (const auto& [version, platform] : records) list->Add(TableOf({{"version", version}, {"platform", platform}}));
+        return TableOf({{"id", 9}, {"result", Value(list)}});
     }
 
     AppVersions versions;
@@ -126,7 +126,7 @@ TEST_F(AppVersionsTest, TheStoredListIsReadFirstAndReplacedByTheServersList) {
 }
 
 TEST_F(AppVersionsTest, RepliesOfAnotherFormChangeNothing) {
-    for (const Value& reply : {Value(), Value("x"), T({{"result", "not a list"}}), T({{"error", T({})}})}) {
+    for (const Value& reply : {Value(), Value("x"), TableOf({{"result", "not a list"}}), TableOf({{"error", TableOf({})}})}) {
         versions.LoadVersions();
         Reply(reply);
     }

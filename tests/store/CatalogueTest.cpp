@@ -189,13 +189,13 @@ TEST_F(CatalogueTest, ScreenAndCoverPathsCarryTheLanguageAndTheRetinaSuffixAbove
         Data::ForgetRetinaSuffix();
         engine::Engine::Instance().Reset();
         Start().SetLanguage("English");
-        Book book(*T({{"key", "fox"}, {"screens_count", 3}}).AsTable());
+        Book book(*TableOf({{"key", "fox"}, {"screens_count", 3}}).AsTable());
         const std::string r = c.suffix;
         ASSERT_EQ(book.screens.size(), 3u);
         EXPECT_EQ(book.screens[2], "/screens/English/fox-2" + r + ".jpg");
         EXPECT_EQ(book.screensLite[0], "/screens/English/thumb-fox-0" + r + ".jpg");
         EXPECT_EQ(book.CoverPath(), "/covers/English/fox" + r + ".jpg");
-        Collection shelf(*T({{"key", "best"}}).AsTable());
+        Collection shelf(*TableOf({{"key", "best"}}).AsTable());
         EXPECT_EQ(shelf.CoverPath(), "/covers/English/collection-best" + r + ".jpg");
     }
     engine::Screen::SetSize(2048, 1536);
@@ -219,7 +219,7 @@ TEST_F(CatalogueTest, OnTheFirstRunNoBookIsNewAndFromTheSecondAnAddedOneIs) {
 // Per-book keys: what a book reads before anything is stored, and the key its setter writes.
 TEST_F(CatalogueTest, EveryPerBookKeyReadsItsDefaultAndTheSetterWritesItsKey) {
     Start();
-    Book book(*T({{"key", "K"}, {"version", 6}}).AsTable());
+    Book book(*TableOf({{"key", "K"}, {"version", 6}}).AsTable());
     EXPECT_EQ(book.DownloadProgress(), 0.0f);
     EXPECT_FALSE(book.IsLowQuality());
     EXPECT_EQ(book.Rate(), 0.0f);
@@ -274,23 +274,23 @@ TEST_F(CatalogueTest, EveryPerBookKeyReadsItsDefaultAndTheSetterWritesItsKey) {
 
 TEST_F(CatalogueTest, ReadPagesAreCountedOnceAndSurviveARestart) {
     Start();
-    Book book(*T({{"key", "K"}}).AsTable());
+    Book book(*TableOf({{"key", "K"}}).AsTable());
     EXPECT_EQ(book.GetReadPagesCount(3), 1);
     EXPECT_EQ(book.GetReadPagesCount(5), 2);
     EXPECT_EQ(book.GetReadPagesCount(3), 2);
     Restart();
-    Book again(*T({{"key", "K"}}).AsTable());
+    Book again(*TableOf({{"key", "K"}}).AsTable());
     EXPECT_EQ(again.GetReadPagesCount(5), 2);
 }
 
 TEST_F(CatalogueTest, ServerBookStateIsMergedWithoutEventsOrTimes) {
     Start();
     user->prefsToSync->DeleteAll();
-    const Value list = L({
-        T({{"key", "K"}, {"user_rate", 4}, {"rate", 3}, {"favorite", true}}),
-        T({{"key", "D"}, {"rate", 2.5}, {"user_rate", 3.7}, {"favorite", "yes"}}),
-        T({{"rate", 5}}),
-        T({{"key", ""}, {"rate", 5}}),
+    const Value list = ListOf({
+        TableOf({{"key", "K"}, {"user_rate", 4}, {"rate", 3}, {"favorite", true}}),
+        TableOf({{"key", "D"}, {"rate", 2.5}, {"user_rate", 3.7}, {"favorite", "yes"}}),
+        TableOf({{"rate", 5}}),
+        TableOf({{"key", ""}, {"rate", 5}}),
         "not a table",
     });
     Data::UpdateBooksData(list.AsList().get());
@@ -308,7 +308,7 @@ TEST_F(CatalogueTest, ServerBookStateIsMergedWithoutEventsOrTimes) {
 
 TEST_F(CatalogueTest, ALevelKeepsItsCompletionInItsOwnStore) {
     Start();
-    BookStore::Structure::Level level(*T({{"id", "L1"}, {"title", "One"}, {"books_count", 4}}).AsTable());
+    BookStore::Structure::Level level(*TableOf({{"id", "L1"}, {"title", "One"}, {"books_count", 4}}).AsTable());
     EXPECT_EQ(level.booksCount, 4);
     EXPECT_FALSE(level.IsCompleted());
     level.SetIsCompleted(true);  // no store yet: nothing
@@ -322,7 +322,7 @@ TEST_F(CatalogueTest, ALevelKeepsItsCompletionInItsOwnStore) {
 TEST_F(CatalogueTest, TheFirstBookClickIsRememberedOnce) {
     Start();
     user->prefsToSync->DeleteAll();
-    Book a(*T({{"key", "a"}}).AsTable()), b(*T({{"key", "b"}}).AsTable());
+    Book a(*TableOf({{"key", "a"}}).AsTable()), b(*TableOf({{"key", "b"}}).AsTable());
     user->metricEvents->BookClick(a);
     user->metricEvents->BookClick(b);
     EXPECT_EQ(OnDisk("user-prefs")->Get("first_book_click", ""), "a");

@@ -23,16 +23,10 @@
 #include "store/Preferences.h"
 #include "store/UserPreferences.h"
 #include "store/structure/Data.h"
+#include "tests/foundation/data/TreeBuilders.h"
 #include "tests/servers/TempFolder.h"
 
 namespace StoreTest {
-
-inline Value T(std::initializer_list<std::pair<Value, Value>> entries) {
-    auto table = std::make_shared<Hashtable>();
-    for (const auto& [k, v] : entries) table->Set(k, v);
-    return Value(table);
-}
-inline Value L(std::initializer_list<Value> items) { return Value(std::make_shared<ArrayList>(items)); }
 
 // Fresh data and cache folders, a stepped engine, a clock the test moves, the eight UI languages
 // in the localization package, and the shell's user managers on one entity, as the shell's scene

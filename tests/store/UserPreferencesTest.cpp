@@ -258,7 +258,7 @@ TEST_F(UserPreferencesTest, ABatchHoldsAtMost901EventsInQueueOrderAndTheRestWait
     ASSERT_EQ(first.events()->Count(), 901u);
     EXPECT_EQ(first.events()->EntryAt(0).key, u.prefsToSync->GetData()->EntryAt(0).key);
     EXPECT_EQ(first.events()->EntryAt(900).key, u.prefsToSync->GetData()->EntryAt(900).key);
-    EXPECT_TRUE(first.HandleReply(T({{"id", 1}, {"result", true}}), u));
+    EXPECT_TRUE(first.HandleReply(TableOf({{"id", 1}, {"result", true}}), u));
     EXPECT_EQ(u.prefsToSync->GetData()->Count(), 99u);
     BookStore::SyncEventsBatch second = BookStore::SyncEventsBatch::Take(u);
     EXPECT_EQ(second.events()->Count(), 99u);
@@ -275,11 +275,11 @@ TEST_F(UserPreferencesTest, ALateReplyRemovesOnlyTheEventsOfItsOwnBatch) {
     ASSERT_EQ(second.events()->Count(), 15u);
     EXPECT_EQ(first.events()->Count(), 10u) << "taking a second batch must not change the first";
 
-    EXPECT_TRUE(first.HandleReply(T({{"id", 3}, {"result", T({})}}), u));
+    EXPECT_TRUE(first.HandleReply(TableOf({{"id", 3}, {"result", TableOf({})}}), u));
     ASSERT_EQ(u.prefsToSync->GetData()->Count(), 5u) << "events that were never sent are still queued";
     for (const auto& entry : *u.prefsToSync)
         EXPECT_EQ(entry.value.AsTable()->Get("event")->AsString().rfind("later", 0), 0u);
-    EXPECT_TRUE(second.HandleReply(T({{"id", 4}, {"result", T({})}}), u));
+    EXPECT_TRUE(second.HandleReply(TableOf({{"id", 4}, {"result", TableOf({})}}), u));
     EXPECT_EQ(u.prefsToSync->GetData()->Count(), 0u);
 }
 
@@ -290,9 +290,9 @@ TEST_F(UserPreferencesTest, AnErrorOrEmptyReplyKeepsTheBatchQueued) {
     const BookStore::SyncEventsBatch batch = BookStore::SyncEventsBatch::Take(u);
     const std::vector<std::pair<const char*, Value>> replies = {
         {"empty body", Value()},
-        {"error response", T({{"id", 1}, {"error", T({{"code", 500}, {"message", "busy"}})}})},
-        {"error beside a result", T({{"id", 1}, {"result", true}, {"error", T({})}})},
-        {"list", L({T({{"id", 1}, {"result", true}})})},
+        {"error response", TableOf({{"id", 1}, {"error", TableOf({{"code", 500}, {"message", "busy"}})}})},
+        {"error beside a result", TableOf({{"id", 1}, {"result", true}, {"error", TableOf({})}})},
+        {"list", ListOf({TableOf({{"id", 1}, {"result", true}})})},
         {"text", "ok"},
     };
     for (const auto& [name, reply] : replies) {
