@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -77,7 +76,6 @@ private:
 
 Entity* DemoCanvas::Build(bool injectClick) {
     Entity* root = Entity::Create("DemoCanvas");
-    Entity::Create("EventSystem", root)->AddBehaviour<EventSystem>();
 
     Entity* canvasEntity = Entity::Create<RectTransform>("Canvas", root);
     canvasEntity->AddBehaviour<Canvas>();
