@@ -60,13 +60,12 @@ AssetContent AssetContent::Decode(AssetsManager::Type type, std::vector<uint8_t>
             break;
         }
         case Type::LZFCompressedData: {
-            std::vector<uint8_t> plain;
-            std::string error;
-            if (!LZF::Decompress(bytes, plain, error)) {
-                engine::Log::Error("Cannot decompress " + filename + ": " + error);
+            const EncodeResult plain = LZF::Decompress(bytes);
+            if (!plain) {
+                engine::Log::Error("Cannot decompress " + filename + ": " + plain.Message());
                 break;
             }
-            DecodeResult decoded = BOR::Decode(plain);
+            DecodeResult decoded = BOR::Decode(plain.value);
             if (!decoded) {
                 engine::Log::Error("Cannot decode " + filename + ": " + decoded.Message());
                 break;

@@ -41,12 +41,11 @@ bool AssetsManager::RecordTask::Step() {
     ReportProgress();
     if (compressed_) {
         if (!www_->isError()) {
-            std::vector<uint8_t> plain;
-            std::string error;
-            if (LZF::Decompress(www_->data(), plain, error)) {
-                bytes = std::move(plain);
+            EncodeResult plain = LZF::Decompress(www_->data());
+            if (plain) {
+                bytes = std::move(plain.value);
             } else {
-                engine::Log::Error("Cannot decompress out.datalzf of " + manager_.path + ": " + error);
+                engine::Log::Error("Cannot decompress out.datalzf of " + manager_.path + ": " + plain.Message());
             }
             www_.reset();
             return true;

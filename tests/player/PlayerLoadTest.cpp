@@ -14,8 +14,8 @@
 #include "foundation/data/HashtableExtensions.h"
 #include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestServer.h"
 #include "tools/bookpack/BookPack.h"
 
 namespace {
@@ -57,7 +57,7 @@ protected:
             files->Add(picture + ".png");
         }
         record->Set("files", Value(files));
-        const std::vector<uint8_t> bytes = BOR::Encode(Value(record));
+        const std::vector<uint8_t> bytes = BOR::Encode(Value(record)).value;
         temp.Write(name + "/out.data", std::string(bytes.begin(), bytes.end()));
         return temp / name;
     }

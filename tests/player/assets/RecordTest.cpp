@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "player/assets/PackageLocation.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TestServer.h"
 
 namespace assets_test {
 namespace {
@@ -59,7 +59,7 @@ TEST_F(OpeningAPackage, TheCompressedRecordComesFirstAndBrokenRecordsFail) {
          },
          nullptr},
         {"compressed record cut inside its tree",
-         [cut](OpeningAPackage& t) { t.Put("out.datalzf", Text(LZF::Compress(Bytes(cut.substr(0, cut.size() / 2))))); },
+         [cut](OpeningAPackage& t) { t.Put("out.datalzf", Text(LZF::Compress(Bytes(cut.substr(0, cut.size() / 2))).value)); },
          nullptr},
         {"empty compressed record", [](OpeningAPackage& t) { t.Put("out.datalzf", ""); }, nullptr},
         {"plain record cut short", [cut](OpeningAPackage& t) { t.Put("out.data", cut.substr(0, cut.size() - 3)); },
