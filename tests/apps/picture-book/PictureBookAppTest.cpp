@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,8 +25,8 @@
 #include "player/Node.h"
 #include "player/Player.h"
 #include "player/Project.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestServer.h"
 #include "tools/bookpack/BookPack.h"
 
 namespace {
@@ -139,6 +140,15 @@ protected:
         return options;
     }
 
+    // The test book over HTTP, for the rest of the test.
+    pbtest::TestServer& Serve() {
+        pbtest::TestServer::Options options;
+        options.root = Book();
+        server_ = std::make_unique<pbtest::TestServer>(options);
+        EXPECT_TRUE(server_->Start());
+        return *server_;
+    }
+
     // Frame pixel of a page point in units.
     static int PixelX(float x) { return static_cast<int>(kWidth / 2.0f + x * kPixelsPerUnit); }
     static int PixelY(float y) { return static_cast<int>(kHeight / 2.0f + y * kPixelsPerUnit); }
@@ -148,6 +158,7 @@ protected:
 private:
     std::optional<TestBook> book_;
     std::string package_;
+    std::unique_ptr<pbtest::TestServer> server_;
 };
 
 // Starts an app and waits for its book; a test failure when either goes wrong.
@@ -251,12 +262,7 @@ TEST_F(AppTest, PicturesShowTheirOwnEdgesAndCutOutsHaveNoDarkRim) {
 // --- Headless runs ---
 
 TEST_F(AppTest, AHeadlessRunCountsItsFramesFromWhenTheBookOpened) {
-    pbtest::TestServer server([&] {
-        pbtest::TestServer::Options options;
-        options.root = Book();
-        return options;
-    }());
-    ASSERT_TRUE(server.Start());
+    pbtest::TestServer& server = Serve();
     // The pictures come late: three frames on the stepped clock are over long before.
     server.SetDelay(std::chrono::milliseconds(400));
     server.SetFault(pbtest::TestServer::Fault::Delay, "/background");
@@ -274,12 +280,7 @@ TEST_F(AppTest, AHeadlessRunCountsItsFramesFromWhenTheBookOpened) {
 }
 
 TEST_F(AppTest, AHeadlessRunWhoseBookNeverOpensSaysSoAndFails) {
-    pbtest::TestServer server([&] {
-        pbtest::TestServer::Options options;
-        options.root = Book();
-        return options;
-    }());
-    ASSERT_TRUE(server.Start());
+    pbtest::TestServer& server = Serve();
     server.SetDelay(std::chrono::seconds(30));
     server.SetFault(pbtest::TestServer::Fault::Delay);
     AppOptions options = Headless("null", server.Url());

@@ -9,7 +9,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "tests/engine/render/RenderTestScene.h"
-#include "tests/support/HeadlessGlTest.h"
+#include "testing/support/HeadlessGlTest.h"
 
 // The sanitizer holds freed blocks back for a while (256 MB by default) before reusing them, which
 // looks like growth; a small hold-back keeps the measure about what stays allocated.
