@@ -841,10 +841,25 @@ bool BinMsg::GetType(uint8_t code, int depth) {
 }
 
 Value BinMsg::GetTypedList(uint32_t count, int depth) {
-    if (!GetType(GetU8(), depth + 1)) {
+    const uint8_t code = GetU8();
+    if (code == TagInt8Bit || code == TagInt16Bit || code == TagInt32Bit) {
+        // A list of 32-bit integers reads as the tree's int array, the same kind an int array
+        // of the file reads as, so one typed getter finds both.
+        return GetIntArray(count);
+    }
+    if (!GetType(code, depth + 1)) {
         return Value();
     }
     return GetArrayList(count, depth);
+}
+
+Value BinMsg::GetIntArray(uint32_t count) {
+    Need(static_cast<size_t>(count) * 2);  // a tag and a byte at least
+    IntArray ints(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        ints[i] = GetTaggedInt();
+    }
+    return Shared(std::move(ints));
 }
 
 Value BinMsg::GetArray(uint32_t count, int depth) {
@@ -872,14 +887,8 @@ Value BinMsg::GetArray(uint32_t count, int depth) {
             index += count;
             return Shared(std::move(bytes));
         }
-        case ArrayInts: {
-            Need(static_cast<size_t>(count) * 2);  // a tag and a byte at least
-            IntArray ints(count);
-            for (uint32_t i = 0; i < count; ++i) {
-                ints[i] = GetTaggedInt();
-            }
-            return Shared(std::move(ints));
-        }
+        case ArrayInts:
+            return GetIntArray(count);
         case ArrayFloats: {
             Need(static_cast<size_t>(count) * 4);
             FloatArray floats(count);

@@ -20,8 +20,8 @@
 // value: bytes, characters and 16-bit integers as Int, unsigned 32-bit integers as Long, unsigned
 // 64-bit integers as Long (Double above the signed range), colours of floats as Color32 (the file
 // stores bytes), rectangles and rotations as Vector4, bounds as Floats (centre x, y, z, size x, y,
-// z), queues, stacks, typed lists, arrays of other element kinds and multi-dimensional arrays as
-// (nested) lists. Records of named types cannot be read: no record type is registered, so a record
+// z), typed lists of 32-bit integers as int arrays (as int arrays are), queues, stacks, other typed
+// lists, arrays of other element kinds and multi-dimensional arrays as (nested) lists. Records of named types cannot be read: no record type is registered, so a record
 // ends the decode with an error.
 class BinMsg {
 public:
@@ -79,6 +79,7 @@ private:
     Value GetArrayList(uint32_t count, int depth);
     Value GetHashtable(uint32_t count, int depth);
     Value GetTypedList(uint32_t count, int depth);
+    Value GetIntArray(uint32_t count);
     Value GetMultiArray(uint32_t count, int dimensions, int depth);
     Value GetOtherObject();
     Value GetObject(int depth);
