@@ -40,7 +40,7 @@ TEST(JSON, LenientReaderAcceptsTheSystemsDialect) {
         // Digits accumulate in single precision: one place below the nearest float 0x3FCBE76D.
         {"fraction by the digit rule", "1.593", true, Value(std::bit_cast<float>(0x3FCBE76Cu))},
         {"whole digits by the digit rule", "[649662111997, -0.7]", true,
-         ListOf({std::bit_cast<float>(0x531742E2u), -0.7f})},
+         ListOf({std::bit_cast<float>(0x531742E0u), -0.7f})},  // nearest: 0x531742E1
         {"lone minus", "-", true, Value(-0.0f)},
         {"exponent splits", "[1e5]", true, ListOf({1.0f, "e5"})},
         {"plus fails", "[+1]", false, Value()},
