@@ -116,7 +116,7 @@ private:
             data_.push_back(0x12);
             BigEndian(static_cast<uint64_t>(v), 4);
         } else {
-            // Readers take 4-byte integers as unsigned: negative and large values need 8 bytes.
+            // Other readers take 4-byte integers as unsigned: negative and large values go in 8.
             data_.push_back(0x13);
             BigEndian(static_cast<uint64_t>(v), 8);
         }
@@ -380,9 +380,10 @@ Value Plist::Read(int32_t index, int depth) {
             }
             if (!ReadUInt(at, width, v)) return Value();
             if (width < 8) {
-                // Integers of 1, 2 and 4 bytes are unsigned.
-                if (v <= 0x7FFFFFFF) return Value(static_cast<int32_t>(v));
-                return Value(static_cast<int64_t>(v));
+                // The low 32 bits as a signed integer: the system's older writer put negative
+                // integers in 4 bytes, so FF FF FF FF is -1 (1- and 2-byte forms are never
+                // negative this way).
+                return Value(static_cast<int32_t>(static_cast<uint32_t>(v)));
             }
             const int64_t s = static_cast<int64_t>(v);
             if (s >= INT32_MIN && s <= INT32_MAX) return Value(static_cast<int32_t>(s));

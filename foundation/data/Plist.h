@@ -45,7 +45,8 @@ public:
     int32_t RootIndex() const { return rootObject_; }
     int32_t ObjectCount() const { return static_cast<int32_t>(offsets_.size()); }
 
-    // The value of an object (tables as tables, integers as ints or longs, reals as doubles).
+    // The value of an object (tables as tables, reals as doubles, integers of 1, 2 or 4 bytes as
+    // the signed 32-bit integer of their bits, 8-byte ones as ints or longs).
     Value GetValue(int32_t index);
     Value Decode() { return GetValue(rootObject_); }
 
