@@ -354,12 +354,11 @@ bool Plist::ReadRef(size_t at, int32_t& index) {
 }
 
 Value Plist::Read(int32_t index, int depth) {
-    if (budget_ == 0) {
-        Fail(data_.size(), "too many values for the input size");
+    Object o;
+    if (!budget_.Values(1)) {
+        Fail(0, budget_.Reason());
         return Value();
     }
-    --budget_;
-    Object o;
     if (!Locate(index, o)) return Value();
     const uint8_t kind = o.marker & 0xF0;
     const size_t at = o.body;
@@ -422,11 +421,22 @@ Value Plist::Read(int32_t index, int depth) {
                 Fail(at, "data outside the input");
                 return Value();
             }
+            if (!budget_.Bytes(o.count)) {
+                Fail(at, budget_.Reason());
+                return Value();
+            }
             return Value(std::make_shared<ByteArray>(data_.begin() + static_cast<std::ptrdiff_t>(at),
                                                      data_.begin() + static_cast<std::ptrdiff_t>(at + o.count)));
         }
         case 0x50:
-        case 0x60: return Value(GetString(index));
+        case 0x60: {
+            std::string text = GetString(index);
+            if (!budget_.String(text.size())) {
+                Fail(at, budget_.Reason());
+                return Value();
+            }
+            return Value(std::move(text));
+        }
         case 0xA0: {
             if (depth >= MaxDepth) {
                 Fail(at, "nesting too deep");
@@ -434,6 +444,12 @@ Value Plist::Read(int32_t index, int depth) {
             }
             if (o.count > (data_.size() - std::min(at, data_.size())) / refSize_) {
                 Fail(at, "references outside the input");
+                return Value();
+            }
+            // The room is charged before it is taken: nested containers reached through shared
+            // references would otherwise each reserve before any of their values is charged.
+            if (!budget_.Container() || !budget_.Values(o.count)) {
+                Fail(at, budget_.Reason());
                 return Value();
             }
             auto list = std::make_shared<ArrayList>();
@@ -455,6 +471,10 @@ Value Plist::Read(int32_t index, int depth) {
                 Fail(at, "references outside the input");
                 return Value();
             }
+            if (!budget_.Container() || !budget_.Values(2 * o.count)) {
+                Fail(at, budget_.Reason());
+                return Value();
+            }
             auto table = std::make_shared<Hashtable>();
             table->Reserve(static_cast<size_t>(o.count));
             for (uint64_t i = 0; i < o.count; ++i) {
@@ -471,6 +491,10 @@ Value Plist::Read(int32_t index, int depth) {
                     return Value();
                 }
                 std::string name = GetString(keyIndex);
+                if (!budget_.String(name.size())) {
+                    Fail(keyAt, budget_.Reason());
+                    return Value();
+                }
                 Value value = Read(valueIndex, depth + 1);
                 if (!error_.empty()) return Value();
                 table->Set(std::move(name), std::move(value));
@@ -483,9 +507,9 @@ Value Plist::Read(int32_t index, int depth) {
 
 Value Plist::GetValue(int32_t index) {
     // Every value of a tree without shared containers sits behind its own reference (or is the
-    // root), and a reference takes at least one byte; more values than bytes means containers
+    // root), and a reference takes at least one byte; many more values than bytes means objects
     // referenced over and over, which would expand without bound.
-    budget_ = data_.size() + 1;
+    budget_ = DecodeBudget(data_.size());
     return Read(index, 0);
 }
 

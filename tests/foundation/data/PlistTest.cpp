@@ -153,7 +153,8 @@ TEST(Plist, RefusesHostileInput) {
         {"string longer than the input", MakePlist({{0x5F, 0x11, 0xFF, 0xFF, 'a'}}, 0), "string outside the input"},
         {"data longer than the input", MakePlist({{0x4F, 0x10, 0xFF, 1}}, 0), "data outside the input"},
         {"key not a string", MakePlist({{0x10, 1}, {0xD1, 0, 0}}, 1), "table key is not a string"},
-        {"table holding itself", MakePlist({{0x51, 'a'}, {0xD1, 0, 1}}, 1), "too many values for the input size"},
+        {"table holding itself", MakePlist({{0x51, 'a'}, {0xD1, 0, 1}}, 1),
+         "decoded tree too large: more than 1118 values from 47 bytes of input"},
         {"bad widths", [] { auto b = MakePlist({{0x10, 1}}, 0); b[b.size() - 26] = 0; return b; }(),
          "bad offset or reference width"},
     };
@@ -171,7 +172,20 @@ TEST(Plist, RefusesHostileInput) {
     }
     const DecodeResult bomb = Plist::Decode(MakePlist(objects, 12));
     EXPECT_FALSE(bomb);
-    EXPECT_EQ(bomb.reason, "too many values for the input size");
+    EXPECT_EQ(bomb.reason.rfind("decoded tree too large: more than", 0), 0u) << bomb.reason;
+    // A string is written once and shared, but every reference reads back as its own copy: 60 KB
+    // of references to one string of 255 three-byte characters would be 23 MB of tree.
+    std::string wide;
+    for (int i = 0; i < 255; ++i) wide += "\u4e2d";
+    auto copies = std::make_shared<ArrayList>();
+    for (int i = 0; i < 30000; ++i) copies->Add(wide);
+    const std::vector<uint8_t> shared = Encode(Value(copies));
+    ASSERT_LT(shared.size(), 100000u);
+    const DecodeResult expanded = Plist::Decode(shared);
+    EXPECT_FALSE(expanded);
+    EXPECT_EQ(expanded.reason.rfind("decoded tree too large: more than 16777216 bytes", 0), 0u) << expanded.reason;
+    copies->Items().resize(1000);  // 0.8 MB of tree from 2 KB is within the budget's floor
+    EXPECT_TRUE(Plist::Decode(Encode(Value(copies))));
 }
 
 // Descriptions shared with the plistlib script: [kind, value].

@@ -465,6 +465,37 @@ TEST(BinMsgBad, DeepNestingIsRefusedNotFollowed) {
     EXPECT_NE(decoded.reason.find("nested"), std::string::npos) << decoded.reason;
 }
 
+TEST(BinMsgBad, SmallInputsThatAskForAHugeTreeFailOnTheBudget) {
+    // 100,000 two-byte references to one string of 255 three-byte characters: 200 KB that would
+    // be 76 MB of strings, each reference its own copy.
+    std::vector<uint8_t> refs = Doc("9C 01 86 A0 50 FF");
+    for (int i = 0; i < 255; ++i) refs.insert(refs.end(), {0xE4, 0xB8, 0xAD});
+    for (int i = 1; i < 100000; ++i) refs.insert(refs.end(), {0x1C, 0x00});
+    // Lists inside lists, each claiming every byte left: each level would reserve room for them.
+    const size_t levels = 200, filler = 300000;
+    std::vector<uint8_t> lists(6, 0);
+    for (size_t i = 0; i < levels; ++i) {
+        const size_t left = 4 * (levels - i - 1) + filler;
+        lists.insert(lists.end(), {static_cast<uint8_t>(0x9C | (left >> 24)), static_cast<uint8_t>(left >> 16),
+                                   static_cast<uint8_t>(left >> 8), static_cast<uint8_t>(left)});
+    }
+    lists.insert(lists.end(), filler, 0x00);
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        size_t failsBefore;
+    } cases[] = {
+        {"references to one long string", refs, refs.size()},
+        {"nested lists claiming every byte", lists, 30},
+    };
+    for (const auto& c : cases) {
+        const DecodeResult r = Decode(c.bytes);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.reason.rfind("decoded tree too large: more than", 0), 0u) << c.name << ": " << r.Message();
+        EXPECT_LT(r.position, c.failsBefore) << c.name << ": " << r.Message();
+    }
+}
+
 TEST(BinMsgBad, RandomBytesNeverCrash) {
     std::mt19937 rng(1234);
     const std::vector<uint8_t> seed = BinMsg::Encode(RichTable()).value;
