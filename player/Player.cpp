@@ -40,6 +40,8 @@ void Player::OnDestroy() {
 void Player::Initialize() {
     instance = this;
     player = this;
+    context = &bookContext;
+    bookContext.controller = this;
     currentScene = nullptr;
     currentPopup = nullptr;
     loaded = false;
@@ -47,7 +49,12 @@ void Player::Initialize() {
     if (!playerStoreBinding) playerStoreBinding = entity()->AddBehaviour<PlayerStoreBinding>();
     if (!playerStoreBinding->player) playerStoreBinding->player = this;
     if (!audioManager) audioManager = entity()->GetOrAddBehaviour<AudioManager>();
-    audioManager->player = this;
+    audioManager->hooks.hostVolumes = [this]() -> std::optional<std::pair<float, float>> {
+        PlayerStoreBinding* binding = playerStoreBinding ? playerStoreBinding : PlayerStoreBinding::instance;
+        if (!binding) return std::nullopt;
+        return std::make_pair(binding->soundFxVolume, binding->musicVolume);
+    };
+    audioManager->hooks.settings = [this] { return settings.get(); };
     audioManager->Initialize();
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
@@ -73,7 +80,7 @@ void Player::ConnectAssetsManager() {
     };
     hooks.addonsOf = [this](int32_t sceneId) {
         std::vector<std::string> names;
-        Scene* scene = project ? project->references.GetScene(sceneId) : nullptr;
+        Scene* scene = project ? project->SceneById(sceneId) : nullptr;
         if (!scene || !scene->data) return names;
         if (ListPtr list = HashtableExtensions::GetList(*scene->data, "addons"))
             for (const Value& name : *list)
@@ -208,10 +215,9 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     if (locale == "default") locale = HashtableExtensions::GetString(*record, "locale", "default");
     record->Set("locale", Value(locale));
     builtTime = HashtableExtensions::Get<DateTime>(*record, "built_at", DateTime());
-    // The settings store follows the book being opened, so its audio choices come back with it.
+    // The settings store follows the book being opened, so its audio switches are written to its own.
     OpenSettings(record);
     if (audioManager) {
-        audioManager->RestoreTags();
         audioManager->Set(AudioManager::Tips, false);
     }
 
@@ -224,6 +230,9 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     }
     activeScenes = HashtableExtensions::Get<IntArrayPtr>(*state, "pages", nullptr);
 
+    // The drawing order and shared materials a host set up beside the player serve the tree too.
+    if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
+    if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
     project = CreateChild<Project>(record);
     if (project->pages.empty()) return Error::InvalidProject;
     for (Scene* scene : project->scenes) SubscribePageTextures(*scene);

@@ -290,6 +290,7 @@ TEST_F(GestureActionsTest, ATapPlaysItsSoundAndACopyPlaysNone) {
 
     TapAction copy;
     copy.player = player;
+    copy.context = player->context;
     copy.project = player->project;
     copy.scene = page;
     copy.Initialize(*tap);

@@ -10,7 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "tests/player/components/ComponentTestSupport.h"
-#include "tests/support/HeadlessGlTest.h"
+#include "testing/support/HeadlessGlTest.h"
 
 namespace {
 
