@@ -435,42 +435,26 @@ TEST_F(PrefsTest, EmptyIdNeverReadsOrWrites) {
 // ---------------------------------------------------------------------------------------------
 // Damaged files open empty but are kept
 
-TEST_F(PrefsTest, ShortFilesAndNonTablesOpenEmptyWithoutAWord) {
-    const struct {
-        const char* name;
-        std::vector<uint8_t> bytes;
-    } cases[] = {
-        {"three bytes", {0xC1, 0x21, 0x61}},
-        {"six bytes", {0, 0, 0, 0, 0, 0}},
-        {"a list", BinMsg::Encode(Value(std::make_shared<ArrayList>(ArrayList{1, 2}))).value},
-        {"null", BinMsg::Encode(Value()).value},
-        {"a string", BinMsg::Encode(Value("x")).value},
-    };
-    for (const auto& c : cases) {
-        const fs::path file = DataDir() / "prefs-user-prefs.txt";
-        PutFile(file, c.bytes);
-        engine::LogCapture log;
-        const auto store = Prefs::Load("user-prefs");
-        EXPECT_TRUE(store->GetData()->Empty()) << c.name;
-        EXPECT_FALSE(store->dirty()) << c.name;
-        EXPECT_EQ(store->initialSize(), static_cast<int32_t>(c.bytes.size())) << c.name;
-        EXPECT_TRUE(log.Lines().empty()) << c.name << ": " << FirstLine(log);
-        EXPECT_EQ(Listing(DataDir()), std::vector<std::string>{"prefs-user-prefs.txt"}) << c.name;
-        EXPECT_EQ(FileBytes(file), c.bytes) << c.name;
-    }
-}
-
-TEST_F(PrefsTest, DamagedFileOpensEmptyAndIsKeptAside) {
+// Every file that does not read back as a table opens as an empty, clean store. A file too short
+// to hold a document, or one holding something else, is left where it is without a word; one that
+// cannot be decoded is reported and kept aside, so the next save cannot destroy it.
+TEST_F(PrefsTest, UnreadableFilesOpenEmptyAndOnlyDamagedOnesAreKeptAside) {
     std::vector<uint8_t> truncated = BinMsg::Encode(Value(std::make_shared<Hashtable>(
         Hashtable{{"userKey", "k-1"}, {"Session", 12}, {"Language", "English"}}))).value;
     truncated.resize(truncated.size() - 3);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
+        bool damaged;
     } cases[] = {
-        {"truncated table", truncated},
-        {"garbage", {0, 0, 0, 0, 0, 0, 0x19, 0xFF, 0xFE, 0xFD}},
-        {"null table key", {0, 0, 0, 0, 0, 0, 0xC1, 0x00, 0x07, 0x05}},
+        {"three bytes", {0xC1, 0x21, 0x61}, false},
+        {"six bytes", {0, 0, 0, 0, 0, 0}, false},
+        {"a list", BinMsg::Encode(Value(std::make_shared<ArrayList>(ArrayList{1, 2}))).value, false},
+        {"null", BinMsg::Encode(Value()).value, false},
+        {"a string", BinMsg::Encode(Value("x")).value, false},
+        {"truncated table", truncated, true},
+        {"garbage", {0, 0, 0, 0, 0, 0, 0x19, 0xFF, 0xFE, 0xFD}, true},
+        {"null table key", {0, 0, 0, 0, 0, 0, 0xC1, 0x00, 0x07, 0x05}, true},
     };
     for (const auto& c : cases) {
         const fs::path file = DataDir() / "prefs-user-prefs.txt";
@@ -482,6 +466,12 @@ TEST_F(PrefsTest, DamagedFileOpensEmptyAndIsKeptAside) {
         EXPECT_TRUE(store->GetData()->Empty()) << c.name;
         EXPECT_FALSE(store->dirty()) << c.name;
         EXPECT_EQ(store->initialSize(), static_cast<int32_t>(c.bytes.size())) << c.name;
+        if (!c.damaged) {
+            EXPECT_TRUE(log.Lines().empty()) << c.name << ": " << FirstLine(log);
+            EXPECT_EQ(Listing(DataDir()), std::vector<std::string>{"prefs-user-prefs.txt"}) << c.name;
+            EXPECT_EQ(FileBytes(file), c.bytes) << c.name;
+            continue;
+        }
         EXPECT_TRUE(log.Contains("user-prefs")) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
         EXPECT_EQ(FileBytes(aside), c.bytes) << c.name;
