@@ -68,13 +68,14 @@ void BaseBehaviour::BuildComponents(const Hashtable& table) {
     for (const Hashtable::Entry& entry : table) {
         if (entry.value.IsNull()) continue;
         const std::string* key = entry.key.TryGet<std::string>();
+        UnknownKindsLog* unknown = project ? &project->unknownKinds : nullptr;
         if (!key) {
-            engine::Log::Error("Unknown component: " + entry.key.ToText());
+            UnknownKindsLog::Component(unknown, entry.key.ToText());
             continue;
         }
         Components::BaseComponent* component = ComponentFactory::Build(*this, *key);
         if (!component) {
-            engine::Log::Error("Unknown component: " + *key);
+            UnknownKindsLog::Component(unknown, *key);
             continue;
         }
         component->node = dynamic_cast<Node*>(this);

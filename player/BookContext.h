@@ -19,6 +19,7 @@ class AudioManager;
 class MaterialPool;
 class RenderOrderManager;
 class Scene;
+class ScreenOrientationManager;
 
 // What the book tree hands down to every object and kind it builds: the book's language, the
 // state table shared with the host, the book's services (assets, audio, drawing order, shared
@@ -48,6 +49,7 @@ public:
     AudioManager* audioManager = nullptr;
     RenderOrderManager* renderOrderManager = nullptr;
     MaterialPool* materialPool = nullptr;
+    ScreenOrientationManager* screenOrientationManager = nullptr;  // what the window's orientation is
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
     bool arDefaultPainting = false;
     Controller* controller = nullptr;

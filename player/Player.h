@@ -70,7 +70,7 @@ public:
     // The host's hooks and volumes: the live binding when the host has not set one, else one of its own.
     PlayerStoreBinding* playerStoreBinding = nullptr;
     std::unique_ptr<QualityManager> qualityManager;                 // made with the player
-    ScreenOrientationManager* screenOrientationManager = nullptr;  // beside the player unless set
+    ScreenOrientationManager*& screenOrientationManager = bookContext.screenOrientationManager;  // beside the player unless set
     PopupCanvas* popupCanvas = nullptr;  // the host scene's popup canvases and game boards, when it has them
     // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
     MaterialPool*& materialPool = bookContext.materialPool;

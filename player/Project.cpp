@@ -43,6 +43,7 @@ void Project::Initialize() {
     for (Scene* s : scenes)
         for (Actions::BaseAction* action : s->actions)
             if (!action->destroyed()) action->Prepare();
+    unknownKinds.Flush();
 }
 
 Scene* Project::SceneById(int32_t sceneId) const {

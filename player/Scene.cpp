@@ -88,6 +88,7 @@ void Scene::Initialize() {
     const Hashtable empty;
     const Hashtable& record = data ? *data : empty;
     type = TypeFromString(HashtableExtensions::GetString(record, "type"));
+    WarnUnknownType(record);
     filter = FilterFromString(HashtableExtensions::GetString(record, "filter"));
     transition = TransitionFromString(HashtableExtensions::GetString(record, "transition"));
     fullscreen = type == Type::Popup && HashtableExtensions::GetBool(record, "fullscreen", false);
@@ -101,9 +102,18 @@ void Scene::Initialize() {
     BaseBehaviour::Initialize();
 
     sceneCamera = nullptr;
-    ChildrenEnumerator([this](BaseBehaviour* b) {
+    bool draws = false;
+    ChildrenEnumerator([this, &draws](BaseBehaviour* b) {
         if (b->cameraComponent) sceneCamera = b->cameraComponent;
+        if (b->meshComponent) draws = true;
     });
+    // In a flat book a scene's pictures show only through its own camera; a page without one is
+    // left black. (The 3D book and the tracker draw pages with cameras of their own.)
+    const bool overlay = type == Type::HUD || type == Type::HUDPopup || type == Type::Popup;
+    const bool ownCameraDraws = !project || (project->Is2D() && !project->IsAugmentedReality);
+    if (!sceneCamera && ownCameraDraws && (draws || !overlay))
+        engine::Log::Warning("Scene " + Describe() + " has no camera and draws nothing: add a node with a \"camera\" "
+                             "component to it");
 
     allSceneActions.clear();
     actions = ParseActions(record, nullptr);
@@ -120,6 +130,23 @@ void Scene::Initialize() {
 
     std::string name = HashtableExtensions::GetString(record, "name");
     entity()->name = (name.empty() ? std::string() : name + " ") + "(" + TypeName(type) + ")";
+}
+
+std::string Scene::Describe() const {
+    const std::string name = data ? HashtableExtensions::GetString(*data, "name") : std::string();
+    return std::to_string(id) + (name.empty() ? std::string() : " (\"" + name + "\")");
+}
+
+void Scene::WarnUnknownType(const Hashtable& record) const {
+    const Value* value = record.Get("type");
+    const std::string* text = value ? value->TryGet<std::string>() : nullptr;
+    if (text && std::any_of(typeNames.begin(), typeNames.end(), [&](const TypeEntry& t) { return t.record == *text; }))
+        return;
+    const std::string said = !value ? std::string("no \"type\"")
+                                    : "\"type\" " + (text ? "\"" + *text + "\"" : value->ToText()) + ", which is no scene type";
+    std::string known;
+    for (const TypeEntry& t : typeNames) known += (known.empty() ? "" : ", ") + std::string(t.record);
+    engine::Log::Warning("Scene " + Describe() + " has " + said + ": it is taken as a main menu; give it one of " + known);
 }
 
 std::optional<std::string> Scene::GetLocale(const Value& value) const {
@@ -156,9 +183,10 @@ std::vector<BaseAction*> Scene::ParseActions(const Hashtable& source, BaseAction
                               std::to_string(parent ? parent->id : id) + " skipped: not a table");
             continue;
         }
-        std::unique_ptr<BaseAction> action = Actions::ActionFactory::Create(HashtableExtensions::GetString(*item, "type"));
+        const std::string kind = HashtableExtensions::GetString(*item, "type");
+        std::unique_ptr<BaseAction> action = Actions::ActionFactory::Create(kind);
         if (!action) {
-            engine::Log::Info("Action not found: " + RecordText(item));
+            UnknownKindsLog::Action(project ? &project->unknownKinds : nullptr, kind, RecordText(item));
             continue;
         }
         TableError error;

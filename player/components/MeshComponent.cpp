@@ -27,6 +27,7 @@
 #include "player/BookContext.h"
 #include "player/Project.h"
 #include "player/Scene.h"
+#include "player/assets/AssetsManager.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
 
@@ -245,6 +246,18 @@ void MeshComponent::CreateMesh(const TablePtr& data) {
     BuildGeneralMesh(*record);
 }
 
+void MeshComponent::WarnIfNoPicture(const std::string& key) const {
+    const BookContext* context = bookContext();
+    AssetsManager* assets = context ? context->assetsManager : nullptr;
+    // Only a book read from its package knows its files.
+    if (!assets || !assets->data || assets->HasResource(key)) return;
+    const Scene* scene = GetScene();
+    const std::string said = key.empty() ? std::string("a material has no \"key\"")
+                                         : "material key \"" + key + "\" names no picture in the book";
+    engine::Log::Warning("Node " + std::to_string(nodeId()) + " in scene " + std::to_string(scene ? scene->id : 0) + ": " +
+                         said + ", so its mesh draws white; add the picture's file to the book or correct the key");
+}
+
 bool MeshComponent::BuildGeneralMesh(const Hashtable& data) {
     auto refuse = [&](const std::string& why) {
         engine::Log::Error("Mesh of node " + std::to_string(nodeId()) + " skipped: " + why);
@@ -280,8 +293,10 @@ bool MeshComponent::BuildGeneralMesh(const Hashtable& data) {
         for (size_t i = 0; i < list->Count(); ++i) {
             const TablePtr& entry = (*list)[i].AsTable();
             if (!entry || !pool) continue;
+            const std::string key = HashtableExtensions::GetString(*entry, "key");
+            WarnIfNoPicture(key);
             materials[i] = pool->Register<int>(
-                {node, node->id}, std::string_view(shaderName), HashtableExtensions::GetString(*entry, "key"),
+                {node, node->id}, std::string_view(shaderName), key,
                 HashtableExtensions::GetString(*entry, "key2"),
                 std::function<void(engine::Material*, int)>([self](engine::Material* m, int index) {
                     if (MeshComponent* c = self.get()) c->OnTexture(m, index);

@@ -175,6 +175,8 @@ protected:
     void RefreshCollider(bool shouldBeOn);
     void Recolor();
     int32_t nodeId() const;
+    // A material whose key names no file of the opened book draws white: the author hears of it.
+    void WarnIfNoPicture(const std::string& key) const;
     BookContext* bookContext() const;
 
     // The rectangle form's own material.

@@ -238,7 +238,10 @@ std::unique_ptr<TimelineComponent::SwfData> TimelineComponent::SwfData::Parse(co
             // Names count every timeline of the id, so a malformed one does not shift the others.
             int& used = namesUsed[id];
             std::string name = std::to_string(id);
-            if (used > 0) name += "_" + std::to_string(used);
+            if (used > 0) {
+                name += '_';
+                name += std::to_string(used);
+            }
             ++used;
             const ListPtr& entries = l.AsList();
             if (!entries) {
