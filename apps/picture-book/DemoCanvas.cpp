@@ -110,7 +110,7 @@ Entity* DemoCanvas::Build(bool injectClick) {
     auto* carousel = view->AddBehaviour<CustomScrollRect>();
     carousel->SetContent(content->transformAs<RectTransform>());
     carousel->SetVertical(false);
-    carousel->m_CenterOnChild = true;
+    carousel->centerOnChild = true;
 
     // Page dots under the carousel, laid out in a row.
     Entity* dots = Rect("Dots", panel, {0, 0}, {0, 0}, {30, 18}, {640, 24});

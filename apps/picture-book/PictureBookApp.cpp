@@ -22,6 +22,7 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/SdlInputPump.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInputModule.h"
 #include "player/Player.h"
 #include "player/Scene.h"
 
@@ -169,6 +170,7 @@ bool PictureBookApp::Start(std::string& error) {
     engine::Entity* events = engine::Entity::Create("EventSystem");
     engine::Entity::DontDestroyOnLoad(events);
     events->AddBehaviour<engine::EventSystem>();
+    events->AddBehaviour<engine::PointerInputModule>();
 
     if (options_.demo) {
         if (!options_.book.empty()) engine::Log::Warning("picture-book: --demo shows the engine demo; --book is ignored");
@@ -197,9 +199,11 @@ void PictureBookApp::OpenBook() {
             engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
                               (scene ? scene->entity()->name : std::string("no scene")));
         },
-        [this, book](ViziVuzuza::Player::Error e) {
+        [this, book, player](ViziVuzuza::Player::Error e) {
             bookState_ = BookState::Failed;
-            engine::Log::Error("picture-book: cannot open the book at " + book + ": " + Describe(e));
+            const std::string& reason = player->lastError;
+            engine::Log::Error("picture-book: cannot open the book at " + book + ": " +
+                               (reason.empty() ? Describe(e) : reason));
         });
 }
 
