@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/data/HashtableExtensions.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Scene.h"
 #include "player/actions/BaseAction.h"
 
@@ -56,11 +56,11 @@ void Project::UpdatePages() {
     pages.clear();
     for (Scene* s : scenes)
         if (s->isEnabled && s->type != Scene::Type::HUD) pages.push_back(s);
-    if (player && player->state) {
+    if (context && context->state) {
         auto ids = std::make_shared<IntArray>();
         ids->reserve(pages.size());
         for (Scene* page : pages) ids->push_back(page->id);
-        player->state->Set("pages", Value(std::move(ids)));
+        context->state->Set("pages", Value(std::move(ids)));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "foundation/misc/NDebug.h"
 #include "store/ShellPlatform.h"
 #include "store/UserPreferences.h"
-#include "store/structure/Book.h"
 
 namespace BookStore {
 namespace {
@@ -51,9 +50,9 @@ void MetricEvents::CheckSecondStart() {
     if (first == second) User().SendEvent("app/second_start_in_day");
 }
 
-void MetricEvents::BookClick(const Structure::Book& data) {
+void MetricEvents::BookClick(const std::string& bookKey) {
     if (!User().prefs->HasKey("first_book_click")) {
-        User().prefs->Set("first_book_click", data.key);
+        User().prefs->Set("first_book_click", bookKey);
         User().SendEvent("book/click_first");
         User().Save();
     }

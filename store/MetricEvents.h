@@ -1,10 +1,8 @@
 #pragma once
 
-namespace BookStore {
+#include <string>
 
-namespace Structure {
-class Book;
-}
+namespace BookStore {
 
 // One-off analytics rules on top of the event queue, over "user-prefs" of
 // UserPreferences::instance: first and second start, first book click, registration, and the
@@ -20,7 +18,8 @@ public:
     void SetSecondStarted(bool value);
     // Queues "app/second_start_in_day" when both starts fall on the same day of the year.
     void CheckSecondStart();
-    void BookClick(const Structure::Book& data);
+    // A catalogue book was clicked; the catalogue sits above this class, so it hands the book's key.
+    void BookClick(const std::string& bookKey);
     void Mobile_Register(bool oldUser);
     void SendDeviceInfo();
 };

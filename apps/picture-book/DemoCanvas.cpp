@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -77,7 +78,9 @@ private:
 
 Entity* DemoCanvas::Build(bool injectClick) {
     Entity* root = Entity::Create("DemoCanvas");
-    Entity::Create("EventSystem", root)->AddBehaviour<EventSystem>();
+    Entity* events = Entity::Create("EventSystem", root);
+    events->AddBehaviour<EventSystem>();
+    events->AddBehaviour<PointerInputModule>();
 
     Entity* canvasEntity = Entity::Create<RectTransform>("Canvas", root);
     canvasEntity->AddBehaviour<Canvas>();
@@ -112,7 +115,7 @@ Entity* DemoCanvas::Build(bool injectClick) {
     auto* carousel = view->AddBehaviour<CustomScrollRect>();
     carousel->SetContent(content->transformAs<RectTransform>());
     carousel->SetVertical(false);
-    carousel->m_CenterOnChild = true;
+    carousel->centerOnChild = true;
 
     // Page dots under the carousel, laid out in a row.
     Entity* dots = Rect("Dots", panel, {0, 0}, {0, 0}, {30, 18}, {640, 24});

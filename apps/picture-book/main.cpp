@@ -92,10 +92,11 @@ int main(int argc, char** argv) {
                 engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
                                   (scene ? scene->entity()->name : std::string("no scene")));
             },
-            [&bookFailed, book](ViziVuzuza::Player::Error e) {
+            [&bookFailed, book, player](ViziVuzuza::Player::Error) {
                 bookFailed = true;
-                engine::Log::Error("picture-book: cannot open the book at " + book + " (error " +
-                                   std::to_string(static_cast<int>(e)) + ")");
+                const std::string& reason = player->lastError;
+                engine::Log::Error("picture-book: cannot open the book at " + book + ": " +
+                                   (reason.empty() ? std::string("the book could not be read") : reason));
             });
     }
 

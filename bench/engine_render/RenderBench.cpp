@@ -30,11 +30,15 @@
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlRenderTarget.h"
+#include "player/render/BookShaders.h"
 
 // Mesa keeps allocations until exit; leak reports would only be noise here.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
+
+// The book's picture shaders are the engine's working example of keywords and clip rects here.
+const bool bookShadersRegistered = (ViziVuzuza::BookShaders::Register(), true);
 
 using namespace engine;
 

@@ -18,7 +18,7 @@
 #include "foundation/prefs/Prefs.h"
 #include "store/UserPreferences.h"
 #include "store/structure/Data.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "foundation/tween/Tween.h"
 #include "player/Constants.h"
 #include "player/Node.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/components/PhysicsRaycaster2D.h"
@@ -44,7 +44,7 @@ CameraComponent::Setup CameraComponent::SetupFor(int sceneType) {
 Scene* CameraComponent::OwnScene() const { return node ? node->scene : nullptr; }
 
 ScreenOrientationManager* CameraComponent::OrientationManager() const {
-    return node && node->player ? node->player->screenOrientationManager : nullptr;
+    return node && node->context ? node->context->screenOrientationManager : nullptr;
 }
 
 void CameraComponent::Initialize(const TablePtr& data) {
@@ -54,11 +54,11 @@ void CameraComponent::Initialize(const TablePtr& data) {
     initialZoom = HashtableExtensions::GetFloat(record, "zoom", 1.0f);
     backgroundColor = HashtableExtensions::GetColor32(record, "background", DataColor32(0, 0, 0, 255), 1.0f);
 
-    Player* player = node ? node->player : nullptr;
+    const BookContext* context = node ? node->context : nullptr;
     Scene* scene = OwnScene();
-    const bool flipBookCamera = !isOrthographic && player && player->flipBook;
-    const bool trackerCamera = player && player->project && player->project->IsAugmentedReality &&
-                               !player->arDefaultPainting && !(scene && scene->type == Scene::Type::HUD);
+    const bool flipBookCamera = !isOrthographic && context && context->flipBook;
+    const bool trackerCamera = context && node->project && node->project->IsAugmentedReality &&
+                               !context->arDefaultPainting && !(scene && scene->type == Scene::Type::HUD);
     if (!renderCamera && !flipBookCamera && !trackerCamera) {
         engine::Entity* cameraEntity = engine::Entity::Create("_Camera", entity());
         cameraEntity->transform().SetLocalPosition(engine::Vector3::zero());

@@ -28,7 +28,7 @@
 #include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace {
 

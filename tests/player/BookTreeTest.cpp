@@ -234,6 +234,13 @@ TEST_F(BookTree, ScenesWithoutATypeOrCameraAreReported) {
         EXPECT_EQ(log.Count("Scene 7"), *c.logged ? 1 : 0);
         if (*c.logged) { EXPECT_TRUE(log.Contains(c.logged)) << "log lacks: " << c.logged; }
     }
+
+    // A 3D book shows its pages in the flip book, whose camera is not the scene's.
+    log.Clear();
+    TablePtr book3d = Book({SceneRec(7, "scene3d"), SceneRec(8, "scene2d", {{"nodes", L({camera})}})});
+    book3d->Set("type", "3d");
+    Open(book3d);
+    EXPECT_FALSE(log.Contains("has no camera"));
 }
 
 TEST_F(BookTree, BookRecordsThatCannotBeOpenedAreRefused) {

@@ -323,8 +323,8 @@ TEST_F(CatalogueTest, TheFirstBookClickIsRememberedOnce) {
     Start();
     user->prefsToSync->DeleteAll();
     Book a(*TableOf({{"key", "a"}}).AsTable()), b(*TableOf({{"key", "b"}}).AsTable());
-    user->metricEvents->BookClick(a);
-    user->metricEvents->BookClick(b);
+    user->metricEvents->BookClick(a.key);
+    user->metricEvents->BookClick(b.key);
     EXPECT_EQ(OnDisk("user-prefs")->Get("first_book_click", ""), "a");
     EXPECT_THAT(QueuedNames(), ElementsAre("book/click_first", "book/click", "book/click"));
 }

@@ -24,7 +24,7 @@
 #include "store/UserPreferences.h"
 #include "store/structure/Data.h"
 #include "tests/foundation/data/TreeBuilders.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace StoreTest {
 

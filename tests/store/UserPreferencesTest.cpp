@@ -15,7 +15,7 @@
 #include "store/ScenesManager.h"
 #include "store/ShellPlatform.h"
 #include "store/SyncEventsBatch.h"
-#include "tests/servers/ChildProcess.h"
+#include "testing/servers/ChildProcess.h"
 #include "tests/store/StoreTestSupport.h"
 
 using namespace StoreTest;

@@ -12,7 +12,7 @@
 
 #include <jpeglib.h>
 
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace engine {
 namespace {

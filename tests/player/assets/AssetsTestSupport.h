@@ -33,8 +33,8 @@
 #include "foundation/data/Hashtable.h"
 #include "foundation/data/LZF.h"
 #include "player/assets/AssetsManager.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestServer.h"
 
 extern char** environ;
 
@@ -207,7 +207,7 @@ public:
     bool Open(std::string where = {}) {
         bool done = false, ok = false;
         assets->Initialize(where.empty() ? package : where, [&](const TablePtr&) { done = ok = true; },
-                           [&] { done = true; });
+                           [&](const std::string&) { done = true; });
         EXPECT_TRUE(RunUntil([&] { return done; }));
         return ok;
     }
