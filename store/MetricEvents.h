@@ -18,7 +18,7 @@ public:
     void SetSecondStarted(bool value);
     // Queues "app/second_start_in_day" when both starts fall on the same day of the year.
     void CheckSecondStart();
-    // A catalogue book was clicked; the catalogue sits above this class, so it hands the book's key.
+    // The catalogue's book by its key: the catalogue model sits above the user state it reads.
     void BookClick(const std::string& bookKey);
     void Mobile_Register(bool oldUser);
     void SendDeviceInfo();
