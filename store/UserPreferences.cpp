@@ -18,6 +18,7 @@
 #include "foundation/misc/NDebug.h"
 #include "store/LanguageUtils.h"
 #include "store/MetricEvents.h"
+#include "store/ScenesManager.h"
 #include "store/ShellPlatform.h"
 
 namespace BookStore {
@@ -63,6 +64,7 @@ void UserPreferences::Awake() {
     instance = this;
     OpenStores();
     metricEvents = std::make_unique<MetricEvents>();
+    mainMenu_ = ScenesManager::onMainMenuLoaded.Subscribe([this] { OnMainMenuLoaded(); });
 }
 
 void UserPreferences::OpenStores() {

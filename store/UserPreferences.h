@@ -129,7 +129,8 @@ public:
                               int32_t delay, bool noclear);
     void CancelScheduledNotification(int32_t notificationID);
     void RateBook(const std::string& bookId, float rate);
-    // Connected to the scene manager's main-menu event: the book's main menu clears isGameEntered.
+    // The book's main menu clears isGameEntered (ScenesManager::onMainMenuLoaded, subscribed at
+    // creation).
     void OnMainMenuLoaded();
 
     // ---- time ----
@@ -160,6 +161,8 @@ private:
     void LocalizeVelquinTexts();
     void SaveAll();
     TablePtr SystemInfo() const;
+
+    engine::EventSubscription mainMenu_;
 };
 
 }  // namespace BookStore

@@ -12,6 +12,7 @@
 #include "foundation/misc/NDebug.h"
 #include "store/Misc.h"
 #include "store/MetricEvents.h"
+#include "store/ScenesManager.h"
 #include "store/ShellPlatform.h"
 #include "store/SyncEventsBatch.h"
 #include "testing/servers/ChildProcess.h"
@@ -443,7 +444,7 @@ TEST_F(UserPreferencesTest, UnixTimeTruncatesTowardZeroAndReadsALocalDateAsItsWa
 TEST_F(UserPreferencesTest, TheMainMenuEndsTheInBookGame) {
     UserPreferences& u = Start();
     u.isGameEntered = true;
-    u.OnMainMenuLoaded();
+    ScenesManager::onMainMenuLoaded();
     EXPECT_FALSE(u.isGameEntered);
 }
 
