@@ -10,10 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
-#include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -78,9 +76,6 @@ private:
 
 Entity* DemoCanvas::Build(bool injectClick) {
     Entity* root = Entity::Create("DemoCanvas");
-    Entity* events = Entity::Create("EventSystem", root);
-    events->AddBehaviour<EventSystem>();
-    events->AddBehaviour<PointerInputModule>();
 
     Entity* canvasEntity = Entity::Create<RectTransform>("Canvas", root);
     canvasEntity->AddBehaviour<Canvas>();
