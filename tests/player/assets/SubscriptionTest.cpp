@@ -52,14 +52,20 @@ TEST_F(Scopes, SubscribingCountsTheKeyInItsScopeButLoadsNothing) {
     ASSERT_TRUE(first.last());
     EXPECT_EQ(Text(*first.last()), "shared");
 
-    // A later subscriber to loaded content gets it at once, and the earlier one is called again.
+    // A later subscriber to loaded content gets it at once; the earlier ones already hold the same
+    // content and are not called again (with many users of one picture that was quadratic).
     const size_t firstCalls = first.calls.size();
     auto& late = Track<ByteArray>();
     assets->Register<ByteArray>(Subscriber(kSceneA), "shared", late.Fn());
     ASSERT_EQ(late.calls.size(), 1u);
-    EXPECT_TRUE(late.last());
-    EXPECT_EQ(first.calls.size(), firstCalls + 1);
-    EXPECT_EQ(first.calls.back(), first.calls[firstCalls - 1]) << "the same content again";
+    EXPECT_EQ(late.last(), first.last()) << "the same content as the earlier subscriber holds";
+    EXPECT_EQ(first.calls.size(), firstCalls);
+    EXPECT_EQ(second.calls.size(), firstCalls);
+    // A release still reaches everyone, the late one included.
+    assets->UnloadScene(kSceneA);
+    EXPECT_FALSE(first.last());
+    EXPECT_FALSE(second.last());
+    EXPECT_FALSE(late.last());
 }
 
 TEST_F(Scopes, SubscriptionsThatCannotBeMadeReturnNothingAndNeverCall) {
