@@ -138,6 +138,13 @@ struct Library {
         while (!done) Frame();
         return ok;
     }
+
+    // The page of pictures, every subscriber sitting in its scene.
+    bool OpenPage() {
+        if (!Open(pagesFolder)) return false;
+        assets->hooks.scopeOf = [](const engine::Object*) { return kScene; };
+        return true;
+    }
 };
 
 Library& TheLibrary() {
@@ -180,12 +187,11 @@ void DecodeLargeBookRecordPlain(benchmark::State& state) {
 
 void LoadSceneOfPictures(benchmark::State& state) {
     Library& lib = TheLibrary();
-    if (!lib.Open(lib.pagesFolder)) {
+    if (!lib.OpenPage()) {
         state.SkipWithError("the page did not open");
         return;
     }
     engine::Object subscriber;
-    lib.assets->hooks.scopeOf = [](const engine::Object*) { return kScene; };
     int delivered = 0;
     auto count = [&](const std::shared_ptr<engine::Texture2D>& t) { delivered += t ? 1 : 0; };
     for (const auto& key : lib.pngKeys) lib.assets->Register<engine::Texture2D>(&subscriber, key, count);
@@ -240,12 +246,11 @@ constexpr int kSharers = 20000;
 // every one of them must end up holding the texture.
 void SubscribeManyToOneTexture(benchmark::State& state) {
     Library& lib = TheLibrary();
-    if (!lib.Open(lib.pagesFolder)) {
+    if (!lib.OpenPage()) {
         state.SkipWithError("the page did not open");
         return;
     }
     engine::Object subscriber;
-    lib.assets->hooks.scopeOf = [](const engine::Object*) { return kScene; };
     const std::string& key = lib.pngKeys.front();
     lib.assets->Register<engine::Texture2D>(&subscriber, key, {});
     bool loaded = false;
