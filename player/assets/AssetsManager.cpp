@@ -186,7 +186,7 @@ void AssetsManager::Update() {
         pollList_.assign(tasks_.begin(), tasks_.end());
         for (const std::shared_ptr<LoadTask>& task : pollList_) {
             if (task->cancelled || task->finished() || task->startFrame() >= frame) continue;
-            task->Poll();
+            PollTask(task);
             if (task->finished() && !task->cancelled) FinishTask(task);
         }
         pollList_.clear();
@@ -284,7 +284,30 @@ void AssetsManager::Deliver(const std::shared_ptr<Resource>& resource) {
     if (resource->callbacks.empty()) return;
     const std::vector<std::shared_ptr<BaseCallback>> callbacks = resource->callbacks;
     for (const std::shared_ptr<BaseCallback>& callback : callbacks)
-        if (callback->registered) callback->Invoke();
+        if (callback->registered) Invoke(*callback, *resource);
+}
+
+void AssetsManager::Invoke(BaseCallback& callback, const Resource& resource) {
+    // One subscriber failing must neither keep the others from their content nor stop the task
+    // that delivers it.
+    try {
+        callback.Invoke();
+    } catch (const std::exception& e) {
+        engine::Log::Error("A user of \"" + PackageLocation::Printable(resource.key) + "\" in the book at " + path +
+                           " failed on its content: " + e.what());
+    }
+}
+
+void AssetsManager::PollTask(const std::shared_ptr<LoadTask>& task) {
+    try {
+        task->Poll();
+    } catch (const std::exception& e) {
+        // Polled again it would fail the same way every frame: the task ends with what it has, so
+        // whoever waits for it goes on.
+        engine::Log::Error("Loading assets of the book at " + path + " stopped: " + e.what() +
+                           "; the assets not yet in stay empty");
+        task->Abandon();
+    }
 }
 
 void AssetsManager::Unload(const std::shared_ptr<Resource>& resource) {
@@ -419,7 +442,7 @@ std::shared_ptr<AssetsManager::BaseCallback> AssetsManager::Subscribe(int32_t sc
     // Only the new subscription is called: every earlier one was handed each change of the content
     // as it happened, so it holds the same content already. Calling them all again would make a
     // page of many users of one picture quadratic in its users.
-    callback->Invoke();
+    Invoke(*callback, *resource);
     return callback;
 }
 

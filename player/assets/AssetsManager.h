@@ -277,6 +277,8 @@ private:
     std::shared_ptr<Resource> Withdraw(const std::shared_ptr<BaseCallback>& callback);
     // Calls every subscription of the resource with its content, walking a copy of the list.
     void Deliver(const std::shared_ptr<Resource>& resource);
+    void Invoke(BaseCallback& callback, const Resource& resource);
+    void PollTask(const std::shared_ptr<LoadTask>& task);
     // Learns the loose files and bundles the record lists.
     void OnRecord(const TablePtr& record);
     void FinishRecord();

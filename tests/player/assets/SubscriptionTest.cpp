@@ -315,3 +315,30 @@ TEST_F(Addons, EachSceneLoadReplacesTheAddonsWithItsOwnBuiltInOnes) {
 
 }  // namespace
 }  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+TEST_F(Scopes, ASubscriberThatFailsOnItsContentKeepsNoOtherFromIt) {
+    const engine::Object* s = Subscriber(kSceneA);
+    int failing = 0;
+    assets->Register<ByteArray>(s, "shared", [&](const std::shared_ptr<ByteArray>& bytes) {
+        if (!bytes) return;
+        failing++;
+        throw std::bad_alloc();
+    });
+    auto& other = Track<ByteArray>();
+    assets->Register<ByteArray>(s, "shared", other.Fn());
+    engine::LogCapture log;
+    int completions = 0;
+    assets->LoadScene(kSceneA, [&] { completions++; });
+    ASSERT_TRUE(RunUntil([&] { return completions > 0; }));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(failing, 1);
+    ASSERT_TRUE(other.last()) << "the next subscriber still gets the content";
+    EXPECT_EQ(log.Count("A user of \"shared\" in the book at " + server.Url("/") + " failed on its content"), 1);
+}
+
+}  // namespace
+}  // namespace assets_test
