@@ -8,8 +8,6 @@
 #include "engine/core/Entity.h"
 #include "foundation/prefs/Prefs.h"
 #include "foundation/tween/Tween.h"
-#include "player/Player.h"
-#include "player/PlayerStoreBinding.h"
 
 namespace ViziVuzuza {
 
@@ -26,11 +24,10 @@ std::string AudioManager::Normalize(std::string_view tag) {
 void AudioManager::Initialize() {
     state.clear();
     onChange.Clear();
-    PlayerStoreBinding* binding = player && player->playerStoreBinding ? player->playerStoreBinding
-                                                                        : PlayerStoreBinding::instance;
-    if (!binding) return;
-    SetSoundFXVolume(binding->soundFxVolume);
-    SetMusicVolume(binding->musicVolume);
+    const std::optional<std::pair<float, float>> volumes = hooks.hostVolumes ? hooks.hostVolumes() : std::nullopt;
+    if (!volumes) return;
+    SetSoundFXVolume(volumes->first);
+    SetMusicVolume(volumes->second);
 }
 
 void AudioManager::SetSoundFXVolume(float value) {
@@ -57,10 +54,10 @@ void AudioManager::Set(const std::string& tag, bool value) {
     if (tag.empty() || Get(tag) == value) return;
     const std::string normalized = Normalize(tag);
     state[normalized] = value;
-    if (player && player->settings) {
+    if (Prefs::Data* settings = hooks.settings ? hooks.settings() : nullptr) {
         const std::string key = TagKeyPrefix + tag;
-        player->settings->DeleteKey(key);
-        player->settings->Set(key, Value(value));
+        settings->DeleteKey(key);
+        settings->Set(key, Value(value));
     }
     onChange(tag, value);
     if (!value) return;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,16 +11,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "foundation/prefs/Prefs.h"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
 }  // namespace engine
 
-
 namespace ViziVuzuza {
-
-class Player;
 
 // The player's two volumes (sound effects and music), the on/off state of the audio tags book
 // content gives its sounds, and the player's one-shot sounds. Tags compare trimmed and
@@ -38,7 +37,14 @@ public:
     static constexpr const char* TagKeyPrefix = "audio-manager-tag-";
     static constexpr const char* SoundShotsTag = "audio-manager-sound-shots";
 
-    Player* player = nullptr;
+    // What the player hands the manager.
+    struct Hooks {
+        // The host's sound-effects and music volumes; none without a host.
+        std::function<std::optional<std::pair<float, float>>()> hostVolumes;
+        // The open book's settings store; none while closed.
+        std::function<Prefs::Data*()> settings;
+    };
+    Hooks hooks;
     // A tag was switched: the tag as the caller wrote it, and its new state.
     engine::Event<const std::string&, bool> onChange;
     engine::Event<> onAudioVolumeChange;

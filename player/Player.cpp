@@ -44,6 +44,8 @@ void Player::OnDestroy() {
 void Player::Initialize() {
     instance = this;
     player = this;
+    context = &bookContext;
+    bookContext.controller = this;
     currentScene = nullptr;
     currentPopup = nullptr;
     loaded = false;
@@ -51,7 +53,12 @@ void Player::Initialize() {
     if (!playerStoreBinding) playerStoreBinding = entity()->AddBehaviour<PlayerStoreBinding>();
     if (!playerStoreBinding->player) playerStoreBinding->player = this;
     if (!audioManager) audioManager = entity()->GetOrAddBehaviour<AudioManager>();
-    audioManager->player = this;
+    audioManager->hooks.hostVolumes = [this]() -> std::optional<std::pair<float, float>> {
+        PlayerStoreBinding* binding = playerStoreBinding ? playerStoreBinding : PlayerStoreBinding::instance;
+        if (!binding) return std::nullopt;
+        return std::make_pair(binding->soundFxVolume, binding->musicVolume);
+    };
+    audioManager->hooks.settings = [this] { return settings.get(); };
     audioManager->Initialize();
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
@@ -268,6 +275,9 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     }
     activeScenes = HashtableExtensions::Get<IntArrayPtr>(*state, "pages", nullptr);
 
+    // The drawing order and shared materials a host set up beside the player serve the tree too.
+    if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
+    if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
     project = CreateChild<Project>(record);
     if (project->pages.empty()) {
         lastError = project->scenes.empty() ? std::string("the book has no scenes")

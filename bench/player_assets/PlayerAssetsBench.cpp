@@ -34,7 +34,7 @@
 #include "foundation/data/Hashtable.h"
 #include "foundation/data/LZF.h"
 #include "player/assets/AssetsManager.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace {
 

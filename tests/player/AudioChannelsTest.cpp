@@ -28,7 +28,7 @@
 #include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace {
 
@@ -522,7 +522,7 @@ TEST_F(AudioChannels, SoftParticlesNeedShaderLevelThirtyAndNoOldPowerVrPart) {
     EXPECT_TRUE(player->qualityManager->softParticlesEnabled) << "the test backend reports level 35";
 }
 
-TEST_F(AudioChannels, TheScreenStaysLandscape) {
+TEST_F(AudioChannels, ABookCannotTurnTheScreen) {
     using Orientation = ViziVuzuza::ScreenOrientationManager::ScreenOrientation;
     ASSERT_TRUE(player->screenOrientationManager);
     player->screenOrientationManager->SetOrientation(Orientation::Portrait);

@@ -16,8 +16,8 @@
 #include "foundation/data/HashtableExtensions.h"
 #include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestServer.h"
 #include "tools/bookpack/BookPack.h"
 
 namespace {

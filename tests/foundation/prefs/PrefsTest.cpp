@@ -19,8 +19,8 @@
 #include "foundation/prefs/BinMsg.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
-#include "tests/servers/ChildProcess.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/ChildProcess.h"
+#include "testing/servers/TempFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -33,8 +33,8 @@
 #include "foundation/data/Hashtable.h"
 #include "foundation/data/LZF.h"
 #include "player/assets/AssetsManager.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestServer.h"
 
 extern char** environ;
 

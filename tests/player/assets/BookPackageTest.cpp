@@ -7,7 +7,7 @@
 #include "engine/render/Texture2D.h"
 #include "foundation/data/JSON.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TestServer.h"
 #include "tools/bookpack/BookPack.h"
 
 namespace assets_test {

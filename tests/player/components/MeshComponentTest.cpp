@@ -339,6 +339,23 @@ TEST_F(MeshComponentTest, EnteringAPageAgainClosesTheGapsLeftByRemovedPictures) 
     EXPECT_EQ(order(2), 31998) << "entering the page renumbers without gaps";
 }
 
+TEST_F(MeshComponentTest, AMaterialKeyWithoutAPictureIsReportedWithItsNodeAndScene) {
+    // The book as read from its package: it holds one picture.
+    stub->assets->data = T({{"files", L({"pic.png"})}}).AsTable();
+    stub->assets->files = {"pic.png"};
+    Scene* page = Page({NodeRec(1, T({{"mesh", QuadMesh(1, 1, "pic")}})),
+                        NodeRec(2, T({{"mesh", QuadMesh(1, 1, "pci")}})),
+                        NodeRec(3, T({{"mesh", T({{"vertices", Vectors3({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})},
+                                                  {"indices", L({Ints({0, 1, 2})})},
+                                                  {"materials", L({T({})})}})}}))});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(log.Count("names no picture"), 1);
+    EXPECT_TRUE(log.Contains("Node 2 in scene 100: material key \"pci\" names no picture in the book, so its mesh "
+                             "draws white"));
+    EXPECT_TRUE(log.Contains("Node 3 in scene 100: a material has no \"key\""));
+    EXPECT_FALSE(log.Contains("Node 1 in"));
+}
+
 TEST_F(MeshComponentTest, TriggerContactsReachTheMeshEvents) {
     Scene* page = Page({NodeRec(1, T({{"mesh", QuadMesh(2, 2, "pic")}}))});
     Show(page);

@@ -1,4 +1,4 @@
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TestServer.h"
 
 #include <httplib.h>
 #include <dirent.h>
