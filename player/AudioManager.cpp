@@ -8,8 +8,6 @@
 #include "engine/core/Entity.h"
 #include "foundation/prefs/Prefs.h"
 #include "foundation/tween/Tween.h"
-#include "player/Player.h"
-#include "player/PlayerStoreBinding.h"
 
 namespace ViziVuzuza {
 
@@ -26,25 +24,10 @@ std::string AudioManager::Normalize(std::string_view tag) {
 void AudioManager::Initialize() {
     state.clear();
     onChange.Clear();
-    PlayerStoreBinding* binding = player && player->playerStoreBinding ? player->playerStoreBinding
-                                                                        : PlayerStoreBinding::instance;
-    if (!binding) return;
-    SetSoundFXVolume(binding->soundFxVolume);
-    SetMusicVolume(binding->musicVolume);
-}
-
-void AudioManager::RestoreTags() {
-    if (!player || !player->settings) return;
-    const std::string_view prefix = TagKeyPrefix;
-    // Entries are kept in the order they were last written (Set rewrites its key at the end), so a
-    // tag written under two spellings takes the later one.
-    for (const auto& entry : *player->settings) {
-        const std::string* key = entry.key.TryGet<std::string>();
-        const bool* on = entry.value.TryGet<bool>();
-        if (!key || !on || key->size() <= prefix.size() || key->compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string tag = Normalize(std::string_view(*key).substr(prefix.size()));
-        if (!tag.empty()) state[tag] = *on;
-    }
+    const std::optional<std::pair<float, float>> volumes = hooks.hostVolumes ? hooks.hostVolumes() : std::nullopt;
+    if (!volumes) return;
+    SetSoundFXVolume(volumes->first);
+    SetMusicVolume(volumes->second);
 }
 
 void AudioManager::SetSoundFXVolume(float value) {
@@ -71,10 +54,10 @@ void AudioManager::Set(const std::string& tag, bool value) {
     if (tag.empty() || Get(tag) == value) return;
     const std::string normalized = Normalize(tag);
     state[normalized] = value;
-    if (player && player->settings) {
+    if (Prefs::Data* settings = hooks.settings ? hooks.settings() : nullptr) {
         const std::string key = TagKeyPrefix + tag;
-        player->settings->DeleteKey(key);
-        player->settings->Set(key, Value(value));
+        settings->DeleteKey(key);
+        settings->Set(key, Value(value));
     }
     onChange(tag, value);
     if (!value) return;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,22 +11,21 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "foundation/prefs/Prefs.h"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
 }  // namespace engine
 
-
 namespace ViziVuzuza {
-
-class Player;
 
 // The player's two volumes (sound effects and music), the on/off state of the audio tags book
 // content gives its sounds, and the player's one-shot sounds. Tags compare trimmed and
 // lower-cased; a tag nobody switched is on. "narration" (the read-to-me voice) and "tips" exclude
-// each other. Every switch is kept in the open book's settings store under
-// "audio-manager-tag-" + tag and read back when the book opens again.
+// each other. Every switch is written to the open book's settings store under
+// "audio-manager-tag-" + tag; nothing reads those keys back, so each book opens with every tag on
+// (but "tips", which the player switches off).
 class AudioManager : public engine::Behaviour {
 public:
     using Completion = std::function<void()>;
@@ -37,7 +37,14 @@ public:
     static constexpr const char* TagKeyPrefix = "audio-manager-tag-";
     static constexpr const char* SoundShotsTag = "audio-manager-sound-shots";
 
-    Player* player = nullptr;
+    // What the player hands the manager.
+    struct Hooks {
+        // The host's sound-effects and music volumes; none without a host.
+        std::function<std::optional<std::pair<float, float>>()> hostVolumes;
+        // The open book's settings store; none while closed.
+        std::function<Prefs::Data*()> settings;
+    };
+    Hooks hooks;
     // A tag was switched: the tag as the caller wrote it, and its new state.
     engine::Event<const std::string&, bool> onChange;
     engine::Event<> onAudioVolumeChange;
@@ -48,8 +55,6 @@ public:
 
     // For each book load: no switched tags, no listeners, and the host's two volumes.
     void Initialize();
-    // Takes the tag states stored in the open book's settings store (none are announced).
-    void RestoreTags();
 
     float SoundFXVolume() const { return soundfxVolume; }
     float MusicVolume() const { return musicVolume; }

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include "player/Player.h"
-
 namespace ViziVuzuza {
 
 void BaseAddon::OnEnable() {
-    Player* p = Player::instance;
-    if (p && std::find(p->addons.begin(), p->addons.end(), this) == p->addons.end()) p->addons.push_back(this);
+    if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.push_back(this);
 }
 
-void BaseAddon::OnDisable() {
-    if (Player* p = Player::instance) p->addons.erase(std::remove(p->addons.begin(), p->addons.end(), this), p->addons.end());
-}
+void BaseAddon::OnDisable() { enabled.erase(std::remove(enabled.begin(), enabled.end(), this), enabled.end()); }
 
 }  // namespace ViziVuzuza

@@ -6,12 +6,13 @@
 #include "engine/core/Log.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "foundation/misc/QuaternionExtensions.h"
+#include "player/BookContext.h"
 #include "player/ComponentFactory.h"
 #include "player/Node.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/components/BaseComponent.h"
-#include "player/components/MeshComponent.h"
+#include "player/components/NodeDrawable.h"
 #include "player/render/RenderOrderManager.h"
 
 namespace ViziVuzuza {
@@ -33,6 +34,7 @@ BaseBehaviour* BaseBehaviour::BuildChild(const TablePtr& record, std::unique_ptr
     c->id = record ? HashtableExtensions::GetInt(*record, "id", 0) : 0;
     c->parent = this;
     c->player = player;
+    c->context = context;
     c->project = project;
     if (auto* asScene = dynamic_cast<Scene*>(c))
         c->scene = asScene;
@@ -66,13 +68,14 @@ void BaseBehaviour::BuildComponents(const Hashtable& table) {
     for (const Hashtable::Entry& entry : table) {
         if (entry.value.IsNull()) continue;
         const std::string* key = entry.key.TryGet<std::string>();
+        UnknownKindsLog* unknown = project ? &project->unknownKinds : nullptr;
         if (!key) {
-            engine::Log::Error("Unknown component: " + entry.key.ToText());
+            UnknownKindsLog::Component(unknown, entry.key.ToText());
             continue;
         }
         Components::BaseComponent* component = ComponentFactory::Build(*this, *key);
         if (!component) {
-            engine::Log::Error("Unknown component: " + *key);
+            UnknownKindsLog::Component(unknown, *key);
             continue;
         }
         component->node = dynamic_cast<Node*>(this);
@@ -101,7 +104,7 @@ void BaseBehaviour::BuildChildNodes(const ArrayList& nodes) {
 }
 
 void BaseBehaviour::SetLocalRotation(const engine::Vector3& degrees) {
-    _localRotation = degrees;
+    localRotation_ = degrees;
     transform().SetLocalEulerAngles(
         QuaternionExtensions::ThreeJs2VelquinEuler(degrees, QuaternionExtensions::RotSeq::xyz));
 }
@@ -117,7 +120,7 @@ void BaseBehaviour::Reset() {
         if (component) component->Reset();
     for (BaseBehaviour* child : children)
         if (child) child->Reset();
-    if (meshComponent && RenderOrderManager::instance) RenderOrderManager::instance->UpdatePosition(meshComponent);
+    if (drawable && context && context->renderOrderManager) context->renderOrderManager->UpdatePosition(drawable);
 
     for (const engine::Handle<BaseBehaviour>& copy : instantiatedChildren)
         if (BaseBehaviour* b = copy.get()) engine::Object::Destroy(b->entity());

@@ -23,10 +23,12 @@ class KaraokeComponent;
 class MaskComponent;
 class MazeComponent;
 class MeshComponent;
+class NodeDrawable;
 class ParticlesComponent;
 class TapZoneComponent;
 }  // namespace Components
 
+class BookContext;
 class Player;
 class Project;
 class Scene;
@@ -40,7 +42,8 @@ public:
     static constexpr int MaxNodeDepth = 64;
 
     int32_t id = 0;  // record "id"
-    Player* player = nullptr;
+    Player* player = nullptr;  // the controller, for the host's side; the tree and kinds use `context`
+    BookContext* context = nullptr;  // what the book's objects and kinds reach the book's services by
     Project* project = nullptr;
     Scene* scene = nullptr;  // a scene's own is itself
     BaseBehaviour* parent = nullptr;
@@ -49,6 +52,7 @@ public:
     std::vector<engine::Handle<BaseBehaviour>> instantiatedChildren;
     // Shortcuts the component factory sets.
     Components::MeshComponent* meshComponent = nullptr;
+    Components::NodeDrawable* drawable = nullptr;  // the mesh component's face the tree drives
     Components::CameraComponent* cameraComponent = nullptr;
     Components::FrameAnimationComponent* frameAnimationComponent = nullptr;
     Components::AudioComponent* audioComponent = nullptr;
@@ -60,14 +64,14 @@ public:
     Components::MaskComponent* maskComponent = nullptr;
     std::vector<Components::BaseComponent*> components;  // in build order
     TablePtr data;                                        // the object's record
-    engine::Vector3 _localRotation;                       // record convention, degrees
+    engine::Vector3 localRotation_;                       // record convention, degrees
 
     // Back to the record state: transform, components, children, run-time copies.
     virtual void Reset();
     // The components (component factory), then the child nodes.
     virtual void Initialize();
 
-    const engine::Vector3& localRotation() const { return _localRotation; }
+    const engine::Vector3& localRotation() const { return localRotation_; }
     // Stores the record-convention angles and turns the entity accordingly.
     void SetLocalRotation(const engine::Vector3& degrees);
 

@@ -18,9 +18,16 @@ Components::BaseComponent* Add(engine::Entity& entity) {
     return entity.AddBehaviour<T>();
 }
 
+// The mesh shortcut of every drawable kind, and the face of it the tree drives.
+void SetMesh(BaseBehaviour& o, Components::BaseComponent* c) {
+    auto* mesh = static_cast<Components::MeshComponent*>(c);
+    o.meshComponent = mesh;
+    o.drawable = mesh;
+}
+
 // Kinds join the table as their classes land, each with its maker and shortcut setter:
 //   ComponentFactory::Kind{"mesh", &Add<MeshComponent>,
-//       [](BaseBehaviour& o, Components::BaseComponent* c) { o.meshComponent = static_cast<...>(c); }},
+//       [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
 constexpr std::array kinds{
     ComponentFactory::Kind{"timeline", &Add<Components::TimelineComponent>, nullptr},
     ComponentFactory::Kind{"glow_mesh", nullptr, nullptr},        // GlowMeshComponent: meshComponent
@@ -35,7 +42,7 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"camera", &Add<Components::CameraComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { o.cameraComponent = static_cast<Components::CameraComponent*>(c); }},
     ComponentFactory::Kind{"mesh", &Add<Components::MeshComponent>,
-                           [](BaseBehaviour& o, Components::BaseComponent* c) { o.meshComponent = static_cast<Components::MeshComponent*>(c); }},
+                           [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"video", nullptr, nullptr},            // VideoComponent: meshComponent
     ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
     ComponentFactory::Kind{"particles", nullptr, nullptr},        // ParticlesComponent: particlesComponent, meshComponent

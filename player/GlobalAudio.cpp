@@ -4,7 +4,7 @@
 #include "engine/core/Transform.h"
 #include "player/AudioManager.h"
 #include "player/GlobalAudioSubAudio.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 
 namespace ViziVuzuza {
@@ -18,16 +18,17 @@ GlobalAudio* GlobalAudio::ForProject(Project& project) {
     }
     engine::Entity* object = engine::Entity::Create(ObjectName, root);
     GlobalAudio* global = object->AddBehaviour<GlobalAudio>();
-    global->player = project.player;
+    global->context = project.context;
+    global->project = &project;
     global->Initialize();
     return global;
 }
 
 void GlobalAudio::Initialize() {
-    if (tagListener_ || !player || !player->audioManager) return;
-    audioManager_ = engine::Handle<AudioManager>(player->audioManager);
+    if (tagListener_ || !context || !context->audioManager) return;
+    audioManager_ = engine::Handle<AudioManager>(context->audioManager);
     engine::Handle<GlobalAudio> self(this);
-    tagListener_ = player->audioManager->onChange.Add([self](const std::string& tag, bool value) {
+    tagListener_ = context->audioManager->onChange.Add([self](const std::string& tag, bool value) {
         if (GlobalAudio* g = self.get()) g->OnTagStateChange(tag, value);
     });
 }
@@ -41,7 +42,8 @@ GlobalAudio::SubAudio* GlobalAudio::Play(const std::string& key, bool loop, floa
     object->transform().SetLocalPosition({0, 0, 0});
     object->transform().SetLocalScale({1, 1, 1});
     SubAudio* track = object->AddBehaviour<SubAudio>();
-    track->player = player;
+    track->context = context;
+    track->project = project;
     track->onComplete = std::move(onComplete);
     currentAudio = engine::Handle<SubAudio>(track);
     track->Play(key, loop, volume, pitch, tag);

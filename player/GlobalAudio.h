@@ -9,7 +9,7 @@
 namespace ViziVuzuza {
 
 class AudioManager;
-class Player;
+class BookContext;
 class Project;
 
 // The book's one background track that goes on across scene changes. A track is keyed by its
@@ -26,10 +26,11 @@ public:
     static constexpr const char* ObjectName = "GlobalAudio";
     static constexpr float FadeTime = 0.5f;
 
-    Player* player = nullptr;
+    BookContext* context = nullptr;  // the book's, handed down from its project
+    Project* project = nullptr;      // whose scope the tracks' clips are held in
     engine::Handle<SubAudio> currentAudio;  // the track playing or fading in
 
-    // The project's GlobalAudio, made (with its player set and initialised) when there is none.
+    // The project's GlobalAudio, made (with its context set and initialised) when there is none.
     static GlobalAudio* ForProject(Project& project);
 
     // Listens to tag changes.

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
 #include "player/AudioManager.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 
 namespace ViziVuzuza {
@@ -22,7 +22,7 @@ void GlobalAudio::SubAudio::Play(const std::string& key, bool loopTrack, float v
     audioKey = key;
     loop = loopTrack;
     audioTag = tag;
-    AudioManager* audio = player ? player->audioManager : nullptr;
+    AudioManager* audio = context ? context->audioManager : nullptr;
     targetVolume_ = volume * (audio ? audio->VolumeByTag(tag) : 1.0f);
     audioSource = entity()->AddBehaviour<engine::AudioSource>();
     audioSource->playOnAwake = false;
@@ -31,11 +31,11 @@ void GlobalAudio::SubAudio::Play(const std::string& key, bool loopTrack, float v
     audioSource->SetPitch(pitch);
     paused = audio ? !audio->Get(tag) : false;
 
-    AssetsManager* assets = player ? player->assetsManager : nullptr;
-    if (!assets || !player->project) return;
+    AssetsManager* assets = context ? context->assetsManager : nullptr;
+    if (!assets || !project) return;
     assets_ = engine::Handle<AssetsManager>(assets);
     engine::Handle<SubAudio> self(this);
-    assetRegister = assets->Register<engine::AudioClip>(player->project, key,
+    assetRegister = assets->Register<engine::AudioClip>(project, key,
                                                         [self](const std::shared_ptr<engine::AudioClip>& clip) {
                                                             if (SubAudio* s = self.get()) s->OnClip(clip);
                                                         });

@@ -28,7 +28,8 @@ public:
     engine::AudioSource* audioSource = nullptr;
     bool paused = false;  // the tag is off
     Completion onComplete;
-    Player* player = nullptr;
+    BookContext* context = nullptr;
+    Project* project = nullptr;  // whose scope the clip is held in
     std::shared_ptr<AssetsManager::BaseCallback> assetRegister;
     bool isPlaying = false;
 

@@ -4,7 +4,9 @@
 
 #include "foundation/data/HashtableExtensions.h"
 #include "player/Scene.h"
-#include "player/components/MeshComponent.h"
+#include "player/BookContext.h"
+#include "player/components/NodeDrawable.h"
+#include "player/render/RenderOrderManager.h"
 
 namespace ViziVuzuza {
 
@@ -39,13 +41,21 @@ void Node::UpdateVisibility() {
     UpdateChildrenVisibility(this, visibility, combined);
 }
 
+void Node::UpdateRenderOrder() {
+    RenderOrderManager* order = context ? context->renderOrderManager : nullptr;
+    if (!order) return;
+    if (drawable) order->UpdatePosition(drawable);
+    for (BaseBehaviour* child : children)
+        if (auto* node = dynamic_cast<Node*>(child)) node->UpdateRenderOrder();
+}
+
 void Node::UpdateChildrenVisibility(Node* node, bool visibility, float opacity) {
     if (!node) return;
     const bool effectiveVisible = visibility && node->visible;
     const float effectiveOpacity = opacity * node->opacity;
     node->visibleInHierarchy = effectiveVisible;
     node->opacityInHierarchy = effectiveOpacity;
-    if (node->meshComponent) node->meshComponent->UpdateVisibility(effectiveVisible, effectiveOpacity);
+    if (node->drawable) node->drawable->UpdateVisibility(effectiveVisible, effectiveOpacity);
     for (BaseBehaviour* child : node->children)
         UpdateChildrenVisibility(dynamic_cast<Node*>(child), effectiveVisible, effectiveOpacity);
     for (const engine::Handle<BaseBehaviour>& copy : node->instantiatedChildren)

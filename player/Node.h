@@ -30,6 +30,8 @@ public:
     void SetOpacity(float value);
     // Combines the ancestors' values and hands the result down this subtree.
     void UpdateVisibility();
+    // The node's drawable and those of its whole subtree may have moved in the drawing order.
+    void UpdateRenderOrder();
 
     static void UpdateChildrenVisibility(Node* node, bool visibility, float opacity);
     // Every top-level node and run-time copy of the scene, from (true, 1).

@@ -10,10 +10,13 @@
 
 #include "engine/core/Event.h"
 #include "foundation/data/DateTime.h"
+#include "player/BaseAddon.h"
+#include "player/BookContext.h"
 #include "player/QualityManager.h"
 #include "player/SettingsBehaviour.h"
 
 namespace engine {
+class Entity;
 class Material;
 }
 namespace FlipBook {
@@ -40,7 +43,7 @@ class Scene;
 // book-wide and then the overlay scene's assets are loaded, the overlay starts and the first page
 // is shown. Scenes are switched without transition effects for now: the old scene stops, the new
 // scene's assets replace the old one's, and the new scene is prepared, made current and started.
-class Player : public SettingsBehaviour {
+class Player : public SettingsBehaviour, public BookContext::Controller {
 public:
     enum class Error : int32_t { FailedToLoad = 0, InvalidProject = 1, UnsupportedVersion = 2, localize = 3 };
     using Completion = std::function<void()>;
@@ -54,32 +57,38 @@ public:
     engine::Event<> onStartSceneChange;
     engine::Event<> onDoneSceneChange;
 
+    // What the book tree hands its objects and kinds. The fields below that name its entries are
+    // the same storage under the player's own names, for the host's side.
+    BookContext bookContext;
+
     std::string projectId;
     std::string path;
-    std::string locale = "default";
-    // Addon behaviours currently enabled, in the order they came.
-    std::vector<BaseAddon*> addons;
-    FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
-    AssetsManager* assetsManager = nullptr;  // on the player's entity, made by Initialize when missing
-    AudioManager* audioManager = nullptr;    // on the player's entity, made by Initialize when missing
+    std::string& locale = bookContext.locale;
+    std::vector<BaseAddon*>& addons = BaseAddon::enabled;
+    FlipBook::Book*& flipBook = bookContext.flipBook;
+    AssetsManager*& assetsManager = bookContext.assetsManager;  // on the player's entity, made by Initialize when missing
+    AudioManager*& audioManager = bookContext.audioManager;     // on the player's entity, made by Initialize when missing
     // The host's hooks and volumes: the live binding when the host has not set one, else one of its own.
     PlayerStoreBinding* playerStoreBinding = nullptr;
     std::unique_ptr<QualityManager> qualityManager;                 // made with the player
-    ScreenOrientationManager* screenOrientationManager = nullptr;  // beside the player unless set
+    ScreenOrientationManager*& screenOrientationManager = bookContext.screenOrientationManager;  // beside the player unless set
     PopupCanvas* popupCanvas = nullptr;  // the host scene's popup canvases and game boards, when it has them
     // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
-    MaterialPool* materialPool = nullptr;
-    RenderOrderManager* renderOrderManager = nullptr;
+    MaterialPool*& materialPool = bookContext.materialPool;
+    RenderOrderManager*& renderOrderManager = bookContext.renderOrderManager;
     DateTime builtTime;
-    TablePtr state;  // the state table shared with the host; none while closed
+    TablePtr& state = bookContext.state;  // the state table shared with the host; none while closed
     bool readMyself = false;
     bool loading = false;  // a switch, popup show or hide, reset or scene unload is running
     bool busy = false;     // a load, unload or language reload is running
     bool developerMode = false;
-    bool arDefaultPainting = false;
+    bool& arDefaultPainting = bookContext.arDefaultPainting;
     Scene* currentPopup = nullptr;
     Scene* currentScene = nullptr;
     bool loaded = false;
+    // Why the last Load failed, in words ("HTTP 404 for URL", "the book has no scenes", ...); empty
+    // after a load that opened. The Error handed to onFail stays the code for callers that branch.
+    std::string lastError;
     // The stored page set of the last opened record ("pages" of the state table), if any.
     IntArrayPtr activeScenes;
 
@@ -106,11 +115,14 @@ public:
     // Stops the open popup and scene and releases the tree; onComplete when closed (at once when
     // no book is open). While a load or another unload runs it tries again a second later.
     void Unload(std::function<void()> onComplete = nullptr);
+    // Calls onComplete once no switch, popup change or reset runs (at once when none does).
+    void WaitLoadingToFinish(std::function<void()> onComplete);
 
-    Scene* GetCurrentScene() const { return currentScene; }
-    Scene* GetCurrentPopup() const;
+    Scene* GetCurrentScene() const override { return currentScene; }
+    Scene* GetCurrentPopup() const override;
     int GetCurrentPageIndex() const;
-    Scene* GetCurrentPage() const;
+    Scene* GetCurrentPage() const override;
+    bool Switching() const override { return loading; }
     bool IsFirstPage() const { return GetCurrentPageIndex() <= 0; }
     bool IsLastPage() const;
     bool HasHudScene() const;
@@ -134,15 +146,25 @@ public:
     // scene lifecycle runs in the same order either way.
     void ShowPopup(Scene* popupScene);
     void HidePopup() { HidePopup(nullptr, false); }
-    void HidePopup(std::function<void()> onComplete, bool complete);
+    void HidePopup(std::function<void()> onComplete, bool complete) override;
 
     // The 3D book's template for a scene's own left or right page material; none without one.
-    const engine::Material* PageTemplate(bool left) const;
+    const engine::Material* PageTemplate(bool left) const override;
 
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.
     std::optional<Error> BuildProject(const TablePtr& record, const TablePtr& hostState);
+    // Ends a load that cannot go on: the reason is kept and logged, whatever was built goes, and
+    // onFail runs.
+    void FailLoad(Error error, const std::string& reason, const Failure& onFail);
+    // Runs one step of the opening; a failure inside it ends the load through FailLoad.
+    template <class F>
+    void Guarded(const char* step, const Failure& onFail, F&& run);
     void OnRecord(TablePtr record, const TablePtr& hostState, Completion onComplete, Failure onFail);
+    // The scene objects of the open book's tree, and of one whose building failed half way.
+    std::vector<engine::Entity*> BookTrees() const;
+    // The last step of Unload: releases the tree and every service's share of the book.
+    void TearDown(const std::function<void()>& onComplete);
     void ShowFirstPage(const TablePtr& hostState, Completion onComplete);
     // Tells the asset manager how the tree maps subscribers to scopes and which addons a scene names.
     void ConnectAssetsManager();

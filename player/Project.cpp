@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "foundation/data/HashtableExtensions.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Scene.h"
 #include "player/actions/BaseAction.h"
 
@@ -43,17 +43,24 @@ void Project::Initialize() {
     for (Scene* s : scenes)
         for (Actions::BaseAction* action : s->actions)
             if (!action->destroyed()) action->Prepare();
+    unknownKinds.Flush();
+}
+
+Scene* Project::SceneById(int32_t sceneId) const {
+    for (Scene* s : scenes)
+        if (s && s->id == sceneId) return s;
+    return nullptr;
 }
 
 void Project::UpdatePages() {
     pages.clear();
     for (Scene* s : scenes)
         if (s->isEnabled && s->type != Scene::Type::HUD) pages.push_back(s);
-    if (player && player->state) {
+    if (context && context->state) {
         auto ids = std::make_shared<IntArray>();
         ids->reserve(pages.size());
         for (Scene* page : pages) ids->push_back(page->id);
-        player->state->Set("pages", Value(std::move(ids)));
+        context->state->Set("pages", Value(std::move(ids)));
     }
 }
 

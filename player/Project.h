@@ -6,6 +6,7 @@
 
 #include "player/BaseBehaviour.h"
 #include "player/ReferenceTable.h"
+#include "player/UnknownKindsLog.h"
 
 namespace ViziVuzuza {
 
@@ -31,6 +32,8 @@ public:
     // The popup action that opened the popup now shown; written and cleared by that action.
     Actions::PopupAction* currentPopupAction = nullptr;
     ReferenceTable references;
+    // Component and action kinds of this book the player does not know, logged once per kind.
+    UnknownKindsLog unknownKinds;
     ProjectType type = ProjectType::TwoD;
     bool IsAugmentedReality = false;
 
@@ -41,6 +44,9 @@ public:
     void Initialize() override;
     // The enabled scenes other than the overlay, in record order; the state table learns their ids.
     void UpdatePages();
+    // The first scene with that record id. Not through `references`: a node or action that shares
+    // the id may hold that entry.
+    Scene* SceneById(int32_t sceneId) const;
 };
 
 }  // namespace ViziVuzuza

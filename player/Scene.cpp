@@ -15,12 +15,12 @@
 #include "foundation/tween/Tween.h"
 #include "player/BaseAddon.h"
 #include "player/Node.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 #include "player/actions/ActionFactory.h"
 #include "player/actions/BaseAction.h"
 #include "player/minigames/BasePopup.h"
-#include "player/components/MeshComponent.h"
+#include "player/components/NodeDrawable.h"
 #include "player/render/RenderOrderManager.h"
 #include "player/minigames/PopupFactory.h"
 
@@ -48,8 +48,7 @@ constexpr std::array typeNames{
 };
 
 std::string RecordText(const TablePtr& record) {
-    std::optional<std::string> text = JSON::JsonEncode(Value(record));
-    return text ? *text : Value(record).ToText();
+    return JSON::JsonEncode(Value(record)).ValueOr(Value(record).ToText());
 }
 
 }  // namespace
@@ -89,6 +88,7 @@ void Scene::Initialize() {
     const Hashtable empty;
     const Hashtable& record = data ? *data : empty;
     type = TypeFromString(HashtableExtensions::GetString(record, "type"));
+    WarnUnknownType(record);
     filter = FilterFromString(HashtableExtensions::GetString(record, "filter"));
     transition = TransitionFromString(HashtableExtensions::GetString(record, "transition"));
     fullscreen = type == Type::Popup && HashtableExtensions::GetBool(record, "fullscreen", false);
@@ -102,9 +102,18 @@ void Scene::Initialize() {
     BaseBehaviour::Initialize();
 
     sceneCamera = nullptr;
-    ChildrenEnumerator([this](BaseBehaviour* b) {
+    bool draws = false;
+    ChildrenEnumerator([this, &draws](BaseBehaviour* b) {
         if (b->cameraComponent) sceneCamera = b->cameraComponent;
+        if (b->meshComponent) draws = true;
     });
+    // In a flat book a scene's pictures show only through its own camera; a page without one is
+    // left black. (The 3D book and the tracker draw pages with cameras of their own.)
+    const bool overlay = type == Type::HUD || type == Type::HUDPopup || type == Type::Popup;
+    const bool ownCameraDraws = !project || (project->Is2D() && !project->IsAugmentedReality);
+    if (!sceneCamera && ownCameraDraws && (draws || !overlay))
+        engine::Log::Warning("Scene " + Describe() + " has no camera and draws nothing: add a node with a \"camera\" "
+                             "component to it");
 
     allSceneActions.clear();
     actions = ParseActions(record, nullptr);
@@ -123,12 +132,29 @@ void Scene::Initialize() {
     entity()->name = (name.empty() ? std::string() : name + " ") + "(" + TypeName(type) + ")";
 }
 
+std::string Scene::Describe() const {
+    const std::string name = data ? HashtableExtensions::GetString(*data, "name") : std::string();
+    return std::to_string(id) + (name.empty() ? std::string() : " (\"" + name + "\")");
+}
+
+void Scene::WarnUnknownType(const Hashtable& record) const {
+    const Value* value = record.Get("type");
+    const std::string* text = value ? value->TryGet<std::string>() : nullptr;
+    if (text && std::any_of(typeNames.begin(), typeNames.end(), [&](const TypeEntry& t) { return t.record == *text; }))
+        return;
+    const std::string said = !value ? std::string("no \"type\"")
+                                    : "\"type\" " + (text ? "\"" + *text + "\"" : value->ToText()) + ", which is no scene type";
+    std::string known;
+    for (const TypeEntry& t : typeNames) known += (known.empty() ? "" : ", ") + std::string(t.record);
+    engine::Log::Warning("Scene " + Describe() + " has " + said + ": it is taken as a main menu; give it one of " + known);
+}
+
 std::optional<std::string> Scene::GetLocale(const Value& value) const {
     if (const std::string* s = value.TryGet<std::string>()) return *s;
     const TablePtr& table = value.AsTable();
     if (!table) return std::nullopt;
-    if (player) {
-        if (const Value* v = table->Get(player->locale))
+    if (context) {
+        if (const Value* v = table->Get(context->locale))
             if (const std::string* s = v->TryGet<std::string>()) return *s;
     }
     if (const Value* v = table->Get("default"))
@@ -157,9 +183,10 @@ std::vector<BaseAction*> Scene::ParseActions(const Hashtable& source, BaseAction
                               std::to_string(parent ? parent->id : id) + " skipped: not a table");
             continue;
         }
-        std::unique_ptr<BaseAction> action = Actions::ActionFactory::Create(HashtableExtensions::GetString(*item, "type"));
+        const std::string kind = HashtableExtensions::GetString(*item, "type");
+        std::unique_ptr<BaseAction> action = Actions::ActionFactory::Create(kind);
         if (!action) {
-            engine::Log::Info("Action not found: " + RecordText(item));
+            UnknownKindsLog::Action(project ? &project->unknownKinds : nullptr, kind, RecordText(item));
             continue;
         }
         TableError error;
@@ -174,6 +201,7 @@ std::vector<BaseAction*> Scene::ParseActions(const Hashtable& source, BaseAction
         action->id = actionId;
         action->autoStart = autostart && autostart->AsBool();
         action->player = player;
+        action->context = context;
         action->parent = parent;
         action->project = project;
         action->scene = this;
@@ -201,11 +229,13 @@ void Scene::PreparePlaying() {
     Reset();
     Node::UpdateChildrenVisibility(this);
     if (popup) popup->PreparePlaying();
-    if (player) {
+    // Drawables that left since the last numbering leave gaps; entering the scene closes them.
+    if (context && context->renderOrderManager) context->renderOrderManager->UpdateAll();
+    if (context) {
         // An addon may leave the set while it is told.
-        const std::vector<BaseAddon*> addons = player->addons;
+        const std::vector<BaseAddon*> addons = BaseAddon::enabled;
         for (BaseAddon* addon : addons)
-            if (std::find(player->addons.begin(), player->addons.end(), addon) != player->addons.end())
+            if (std::find(BaseAddon::enabled.begin(), BaseAddon::enabled.end(), addon) != BaseAddon::enabled.end())
                 addon->SceneInitialize(this);
     }
 }
@@ -264,13 +294,14 @@ void Scene::Update() {
 }
 
 void Scene::OnEnable() {
-    if (type != Type::Popup || !RenderOrderManager::instance) return;
-    RenderOrderManager::instance->Register(this);
-    RenderOrderManager::instance->UpdatePosition(this);
+    RenderOrderManager* order = context ? context->renderOrderManager : nullptr;
+    if (type != Type::Popup || !order) return;
+    order->Register(this);
+    order->UpdatePosition(this);
 }
 
 void Scene::OnDisable() {
-    if (type == Type::Popup && RenderOrderManager::instance) RenderOrderManager::instance->UnRegister(this);
+    if (type == Type::Popup && context && context->renderOrderManager) context->renderOrderManager->UnRegister(this);
     defaultArTextureMaterials.clear();
 }
 
@@ -291,10 +322,7 @@ void Scene::UpdateHierarchyOrder(Node* node, int& index, int parentIndex) {
     const int own = index++;
     node->hierarchyIndex = own;
     node->hieraryIndexParent = parentIndex;
-    if (node->meshComponent) {
-        node->meshComponent->hierarchyIndex = own;
-        node->meshComponent->hieraryIndexParent = parentIndex;
-    }
+    if (node->drawable) node->drawable->SetHierarchyIndex(own, parentIndex);
     for (BaseBehaviour* child : node->children)
         if (auto* childNode = dynamic_cast<Node*>(child)) UpdateHierarchyOrder(childNode, index, own);
 }
@@ -339,14 +367,14 @@ void Scene::ChoosePageShader() {
 }
 
 engine::Material* Scene::LeftPage() {
-    if (!leftPage && player)
-        if (const engine::Material* page = player->PageTemplate(true)) leftPage = std::make_unique<engine::Material>(*page);
+    if (!leftPage && context && context->controller)
+        if (const engine::Material* page = context->controller->PageTemplate(true)) leftPage = std::make_unique<engine::Material>(*page);
     return leftPage.get();
 }
 
 engine::Material* Scene::RightPage() {
-    if (!rightPage && player)
-        if (const engine::Material* page = player->PageTemplate(false))
+    if (!rightPage && context && context->controller)
+        if (const engine::Material* page = context->controller->PageTemplate(false))
             rightPage = std::make_unique<engine::Material>(*page);
     return rightPage.get();
 }

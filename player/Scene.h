@@ -146,6 +146,10 @@ public:
 private:
     std::vector<Actions::BaseAction*> ParseActions(const Hashtable& data, Actions::BaseAction* parent, int depth);
     void ChoosePageShader();
+    // The scene's id and record name, for log lines.
+    std::string Describe() const;
+    // A record "type" missing or not among the scene types is read as a main menu; the author hears of it.
+    void WarnUnknownType(const Hashtable& record) const;
     void PageLayer(std::string_view property, engine::Texture* texture);
 
     int32_t sortingOrder_ = 0;

@@ -8,8 +8,10 @@
 
 namespace ViziVuzuza {
 
-// The orientation page components lay themselves out for. Books are made for landscape only, so
-// the orientation stays Landscape whatever is asked; components still listen for a change.
+// The orientation page components lay themselves out for. A phone is locked to landscape; on the
+// desktop the window decides: a window taller than wide is Portrait. Books cannot turn the window,
+// so asking for an orientation changes nothing. When the window changes orientation (checked once
+// a frame) the listeners hear it.
 class ScreenOrientationManager : public engine::Behaviour {
 public:
     enum class ScreenOrientation : int32_t { Portrait = 0, Landscape = 1 };
@@ -19,8 +21,16 @@ public:
     engine::ScreenOrientation screenOrientation = engine::ScreenOrientation::LandscapeLeft;
 
     ScreenOrientation Orientation() const { return orientation; }
-    // Books are laid out for landscape only: asking for another orientation keeps it.
+    // The window's orientation stays what it is, whatever is asked.
     void SetOrientation(ScreenOrientation) {}
+
+    // Portrait for a window taller than wide, else Landscape.
+    static ScreenOrientation WindowOrientation();
+    // Takes the window's orientation and tells the listeners when it changed.
+    void Refresh();
+
+    void Awake() override;
+    void Update() override;
 };
 
 }  // namespace ViziVuzuza

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "player/render/BookShaders.h"
 
 namespace app {
 namespace {
@@ -177,6 +178,7 @@ Entity* DemoScene::Build() {
     cam->backgroundColor = Color(0.08f, 0.09f, 0.14f, 1);
 
     Material* unlit = keep->Keep(std::make_unique<Material>("Engine/Unlit"));
+    ViziVuzuza::BookShaders::Register();
     Material* picture = keep->Keep(std::make_unique<Material>("ViziVuzuza/Default"));
     Texture2D* pictureTex = keep->Keep(Picture());
     picture->SetMainTexture(pictureTex);

@@ -12,9 +12,9 @@
 
 #include "engine/net/WebRequest.h"
 #include "engine/platform/ZipArchive.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestCertificates.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestCertificates.h"
+#include "testing/servers/TestServer.h"
 
 namespace fs = std::filesystem;
 

@@ -20,23 +20,23 @@ namespace {
 // Each group of inputs is built on first use, so a filtered run builds only what it measures.
 struct BookData {
     Value book = MakeBookTree(BookTreeShape{});
-    std::vector<uint8_t> bor = BOR::Encode(book);
+    std::vector<uint8_t> bor = BOR::Encode(book).value;
     nlohmann::json peer = ToNlohmann(book);
     std::vector<uint8_t> cbor = nlohmann::json::to_cbor(peer);
     std::vector<uint8_t> msgpack = nlohmann::json::to_msgpack(peer);
-    std::vector<uint8_t> bookLzf = LZF::Compress(bor);
+    std::vector<uint8_t> bookLzf = LZF::Compress(bor).value;
 };
 
 struct MeshData {
     Value mesh = MakeMeshRecord(10, 30000);
-    std::vector<uint8_t> meshBor = BOR::Encode(mesh);
+    std::vector<uint8_t> meshBor = BOR::Encode(mesh).value;
     // The first mesh's arrays alone, to see which kind of array costs what.
     std::vector<uint8_t> indicesBor = Part("indices");
     std::vector<uint8_t> verticesBor = Part("vertices");
     std::vector<uint8_t> uvsBor = Part("uv0");
 
     std::vector<uint8_t> Part(const char* key) const {
-        return BOR::Encode(*mesh.AsTable()->Get("meshes")->AsList()->At(0)->AsTable()->Get(key));
+        return BOR::Encode(*mesh.AsTable()->Get("meshes")->AsList()->At(0)->AsTable()->Get(key)).value;
     }
 };
 
@@ -110,9 +110,7 @@ void NlohmannMsgpackEncodeBook(benchmark::State& state) {
 void MemcpyBook(benchmark::State& state) { MemcpyInto(state, Book().bor); }
 void LzfDecompressBook(benchmark::State& state) {
     const auto& d = Book();
-    std::vector<uint8_t> out;
-    std::string error;
-    for (auto _ : state) benchmark::DoNotOptimize(LZF::Decompress(d.bookLzf, out, error));
+    for (auto _ : state) benchmark::DoNotOptimize(LZF::Decompress(d.bookLzf));
     Bytes(state, d.bor.size());
 }
 void BorDecodeMesh(benchmark::State& state) { Decode(state, Mesh().meshBor); }

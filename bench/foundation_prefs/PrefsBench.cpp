@@ -19,7 +19,7 @@
 #include "engine/io/Paths.h"
 #include "foundation/prefs/BinMsg.h"
 #include "foundation/prefs/Prefs.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "foundation/tween/Tween.h"
-#include "tests/support/AllocationCounter.h"
+#include "testing/support/AllocationCounter.h"
 
 namespace {
 

@@ -161,7 +161,7 @@ std::vector<uint8_t> GenerateBook() {
         scenes.AsList()->Add(scene);
     }
     b.Set("scenes", scenes);
-    return BOR::Encode(book);
+    return BOR::Encode(book).value;
 }
 
 const std::vector<uint8_t>& BookBytes() {

@@ -31,7 +31,7 @@
 #include "foundation/data/Hashtable.h"
 #include "foundation/data/LZF.h"
 #include "player/assets/AssetsManager.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ struct Library {
         }
         record.AsTable()->Set("groups", groups);
         recordFile = bookFolder + "/out.datalzf";
-        Write(recordFile, LZF::Compress(BOR::Encode(record)));
+        Write(recordFile, LZF::Compress(BOR::Encode(record).value).value);
 
         // The page: 100 PNG pictures and 100 WebP ones (keys with "atlas" are WebP by name).
         auto pageFiles = std::make_shared<ArrayList>();
@@ -120,7 +120,7 @@ struct Library {
         }
         Value pageRecord = Value::NewTable();
         pageRecord.AsTable()->Set("files", Value(pageFiles));
-        Write(pagesFolder + "/out.data", BOR::Encode(pageRecord));
+        Write(pagesFolder + "/out.data", BOR::Encode(pageRecord).value);
 
         entity = engine::Entity::Create("player");
         engine::Entity::DontDestroyOnLoad(entity);
@@ -131,7 +131,7 @@ struct Library {
 
     bool Open(const std::string& where) {
         bool done = false, ok = false;
-        assets->Initialize(where, [&](const TablePtr&) { done = ok = true; }, [&] { done = true; });
+        assets->Initialize(where, [&](const TablePtr&) { done = ok = true; }, [&](const std::string&) { done = true; });
         while (!done) Frame();
         return ok;
     }
@@ -161,13 +161,13 @@ void DecodeLargeBookRecordPlain(benchmark::State& state) {
     size_t compressed = 0, decompressed = 0;
     for (auto _ : state) {
         std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAll(lib.recordFile);
-        std::vector<uint8_t> plain;
-        std::string error;
-        if (!bytes || !LZF::Decompress(*bytes, plain, error)) state.SkipWithError("cannot read the record");
-        DecodeResult decoded = BOR::Decode(plain);
+        EncodeResult plain;
+        if (bytes) plain = LZF::Decompress(*bytes);
+        if (!bytes || !plain) state.SkipWithError("cannot read the record");
+        DecodeResult decoded = BOR::Decode(plain.value);
         benchmark::DoNotOptimize(decoded.value.AsTable());
         compressed = bytes ? bytes->size() : 0;
-        decompressed = plain.size();
+        decompressed = plain.value.size();
     }
     state.counters["lzf_MiB"] = static_cast<double>(compressed) / (1 << 20);
     state.counters["bor_MiB"] = static_cast<double>(decompressed) / (1 << 20);

@@ -1,5 +1,7 @@
 #include "engine/render/BuiltinShaders.h"
 
+#include <utility>
+
 #include "engine/render/Shader.h"
 
 namespace engine {
@@ -49,32 +51,6 @@ void main() {
 }
 )";
 
-const char* kBookFragment = R"(
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-#ifdef MASK
-uniform vec4 _MaskRect;
-#endif
-#ifdef POPUP_CLIP
-uniform vec4 _PopupClipRect;
-#endif
-in vec2 v_uv;
-in vec4 v_color;
-in vec3 v_world;
-void main() {
-#ifdef MASK
-    if (v_world.x < _MaskRect.x || v_world.y < _MaskRect.y || v_world.x > _MaskRect.z || v_world.y > _MaskRect.w)
-        discard;
-#endif
-#ifdef POPUP_CLIP
-    vec2 ndc = (gl_FragCoord.xy - pb_ViewportRect.xy) / pb_ViewportRect.zw * 2.0 - 1.0;
-    if (ndc.x < _PopupClipRect.x || ndc.y < _PopupClipRect.y || ndc.x > _PopupClipRect.z || ndc.y > _PopupClipRect.w)
-        discard;
-#endif
-    pb_FragColor = texture(_MainTex, v_uv) * v_color * _Color;
-}
-)";
-
 ShaderProperty Tex(const char* name, const char* fallback = "white") {
     ShaderProperty p;
     p.name = name;
@@ -91,17 +67,11 @@ ShaderProperty Col(const char* name, Vector4 value) {
     return p;
 }
 
-ShaderProperty Vec(const char* name, Vector4 value) {
-    ShaderProperty p;
-    p.name = name;
-    p.type = ShaderPropertyType::Vector;
-    p.defaultValue = value;
-    return p;
-}
+}  // namespace
 
-ShaderDescription Unlit(const char* name, bool blended) {
+ShaderDescription BuiltinShaders::Unlit(std::string name, bool blended) {
     ShaderDescription d;
-    d.name = name;
+    d.name = std::move(name);
     d.vertex = kUnlitVertex;
     d.fragment = kUnlitFragment;
     d.properties = {Tex("_MainTex"), Col("_Color", {1, 1, 1, 1})};
@@ -112,24 +82,13 @@ ShaderDescription Unlit(const char* name, bool blended) {
     return d;
 }
 
-// Book pictures are flat layers sorted by order, never by depth.
-ShaderDescription Book(const char* name, bool popup) {
-    ShaderDescription d;
-    d.name = name;
-    d.vertex = kUnlitVertex;
-    d.fragment = popup ? std::string("#define POPUP_CLIP 1\n") + kBookFragment : std::string(kBookFragment);
-    d.properties = {Tex("_MainTex"), Col("_Color", {1, 1, 1, 1}), Vec("_MaskRect", {-1e9f, -1e9f, 1e9f, 1e9f})};
-    if (popup) d.properties.push_back(Vec("_PopupClipRect", {-1, -1, 1, 1}));
-    d.keywords = {"MASK"};
-    d.renderQueue = 3000;
-    d.blend = BlendMode::Alpha;
-    d.zWrite = false;
-    d.zTest = CompareFunction::Always;
-    d.cull = CullMode::Off;
-    return d;
+ShaderProperty BuiltinShaders::VectorProperty(std::string name, Vector4 value) {
+    ShaderProperty p;
+    p.name = std::move(name);
+    p.type = ShaderPropertyType::Vector;
+    p.defaultValue = value;
+    return p;
 }
-
-}  // namespace
 
 void BuiltinShaders::RegisterAll() {
     Shader::Register(Unlit("Engine/Unlit", false));
@@ -137,14 +96,11 @@ void BuiltinShaders::RegisterAll() {
 
     ShaderDescription ui = Unlit("Engine/UI", true);
     ui.fragment = kUIFragment;
-    ui.properties.push_back(Vec("_TextureSampleAdd", {0, 0, 0, 0}));
-    ui.properties.push_back(Vec("_ClipRect", {-1e9f, -1e9f, 1e9f, 1e9f}));
+    ui.properties.push_back(VectorProperty("_TextureSampleAdd", {0, 0, 0, 0}));
+    ui.properties.push_back(VectorProperty("_ClipRect", {-1e9f, -1e9f, 1e9f, 1e9f}));
     ui.keywords = {"CLIP_RECT"};
     ui.zTest = CompareFunction::Always;
     Shader::Register(ui);
-
-    Shader::Register(Book("ViziVuzuza/Default", false));
-    Shader::Register(Book("ViziVuzuza/DefaultPopup", true));
 }
 
 }  // namespace engine

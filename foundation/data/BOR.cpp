@@ -11,7 +11,6 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "engine/core/Log.h"
 #include "foundation/data/BORIntegerArray.h"
 #include "foundation/data/Utf8.h"
 
@@ -56,7 +55,7 @@ bool RingLength(size_t units) { return units >= 2 && units <= 63; }
 
 class Writer {
 public:
-    explicit Writer(bool strict) : strict_(strict) {
+    Writer() {
         data_.resize(6400);
         data_[0] = 0;
         lastEntry_.reserve(512);
@@ -135,15 +134,9 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    // Returns false only in strict mode; otherwise the offending part is written as null.
     bool Unwritable(const std::string& why) {
-        if (strict_) {
-            error_ = why;
-            return false;
-        }
-        engine::Log::Error("BOR: " + why + "; written as null");
-        Byte(kNull);
-        return true;
+        error_ = why;
+        return false;
     }
 
     static std::string TooDeep() { return "nesting deeper than " + std::to_string(BOR::MaxDepth); }
@@ -343,7 +336,6 @@ private:
         }
     }
 
-    bool strict_;
     std::string error_;
     std::vector<uint8_t> data_;
     size_t pos_ = 1;
@@ -750,20 +742,12 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> BOR::Encode(const Value& value) {
-    Writer writer(false);
-    writer.Write(value, 0);  // the lenient writer writes null for what it cannot carry
-    return writer.Finish();
-}
-
-bool BOR::Encode(const Value& value, std::vector<uint8_t>& out, std::string& error) {
-    Writer writer(true);
+EncodeResult BOR::Encode(const Value& value) {
+    Writer writer;
     if (!writer.Write(value, 0)) {
-        error = writer.Error();
-        return false;
+        return EncodeResult::Failure(writer.Error());
     }
-    out = writer.Finish();
-    return true;
+    return EncodeResult::Success(writer.Finish());
 }
 
 DecodeResult BOR::Decode(std::span<const uint8_t> bytes) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data/DecodeResult.h"
+#include "foundation/data/CodecResult.h"
 #include "foundation/data/Value.h"
 
 // The system's compact binary form of a data tree: book records ("out.data"), resource records,
@@ -23,12 +23,9 @@ public:
     static constexpr uint32_t MaxArrayCount = 0x3FFFFF;
 
     // The encoding of a tree. Kinds the format does not carry (64-bit integers) are written as
-    // null. Parts that cannot be written at all (a typed array longer than MaxArrayCount, nesting
-    // deeper than MaxDepth, a table or list that contains itself) are written as null too, and
-    // logged as an error.
-    static std::vector<uint8_t> Encode(const Value& value);
-    // The same, but refuses such trees: false with the reason in `error`, `out` unspecified.
-    static bool Encode(const Value& value, std::vector<uint8_t>& out, std::string& error);
+    // null. A tree that cannot be written at all (a typed array longer than MaxArrayCount, nesting
+    // deeper than MaxDepth, a table or list that contains itself) fails with the reason.
+    static EncodeResult Encode(const Value& value);
 
     // The tree encoded in `bytes`. Empty input gives null. Truncated or malformed input (a value
     // cut short, a negative count, a null table key, nesting deeper than MaxDepth, a count the

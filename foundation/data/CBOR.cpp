@@ -19,43 +19,53 @@ class Writer {
 public:
     explicit Writer(bool references) : references_(references) { data_.reserve(6144); }
 
-    void Write(const Value& v, int depth) {
+    // False for a tree that cannot be written at all (nesting deeper than MaxDepth, a table or
+    // list that contains itself); Error says why.
+    bool Write(const Value& v, int depth) {
         switch (v.GetKind()) {
-            case Value::Kind::Int: Integer(v.AsInt()); return;
-            case Value::Kind::Long: Integer(v.AsLong()); return;
-            case Value::Kind::String: String(v.AsString()); return;
-            case Value::Kind::Bool: data_.push_back(v.AsBool() ? 0xF5 : 0xF4); return;
-            case Value::Kind::Float: Float(v.AsFloat()); return;
-            case Value::Kind::Double: Float(HashtableExtensions::NarrowToFloat(v.AsDouble())); return;
+            case Value::Kind::Int: Integer(v.AsInt()); return true;
+            case Value::Kind::Long: Integer(v.AsLong()); return true;
+            case Value::Kind::String: String(v.AsString()); return true;
+            case Value::Kind::Bool: data_.push_back(v.AsBool() ? 0xF5 : 0xF4); return true;
+            case Value::Kind::Float: Float(v.AsFloat()); return true;
+            case Value::Kind::Double: Float(HashtableExtensions::NarrowToFloat(v.AsDouble())); return true;
             case Value::Kind::List: {
                 const ArrayList* list = v.AsList().get();
-                if (!Enter(list, depth)) break;
+                if (!Enter(list, depth, "a list contains itself")) return false;
                 Header(4, list->Count());
-                for (const Value& item : *list) Write(item, depth + 1);
+                for (const Value& item : *list) {
+                    if (!Write(item, depth + 1)) return false;
+                }
                 path_.pop_back();
-                return;
+                return true;
             }
             case Value::Kind::Table: {
                 const Hashtable* table = v.AsTable().get();
-                if (!Enter(table, depth)) break;
+                if (!Enter(table, depth, "a table contains itself")) return false;
                 Header(5, table->Count());
                 for (const auto& e : *table) {
-                    Write(e.key, depth + 1);
-                    Write(e.value, depth + 1);
+                    if (!Write(e.key, depth + 1) || !Write(e.value, depth + 1)) return false;
                 }
                 path_.pop_back();
-                return;
+                return true;
             }
             default: break;
         }
         data_.push_back(0xF6);
+        return true;
     }
 
+    const std::string& Error() const { return error_; }
     std::vector<uint8_t> Take() { return std::move(data_); }
 
 private:
-    bool Enter(const void* container, int depth) {
-        if (depth >= CBOR::MaxDepth || std::find(path_.begin(), path_.end(), container) != path_.end()) {
+    bool Enter(const void* container, int depth, const char* cycle) {
+        if (depth >= CBOR::MaxDepth) {
+            error_ = "nesting deeper than " + std::to_string(CBOR::MaxDepth);
+            return false;
+        }
+        if (std::find(path_.begin(), path_.end(), container) != path_.end()) {
+            error_ = cycle;
             return false;
         }
         path_.push_back(container);
@@ -147,6 +157,7 @@ private:
     std::unordered_map<std::string_view, uint32_t> lastEntry_;
     std::deque<std::string> own_;
     std::vector<const void*> path_;
+    std::string error_;
 };
 
 class Reader {
@@ -369,10 +380,10 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> CBOR::Encode(const Value& value, bool stringReferences) {
+EncodeResult CBOR::Encode(const Value& value, bool stringReferences) {
     Writer writer(stringReferences);
-    writer.Write(value, 0);
-    return writer.Take();
+    if (!writer.Write(value, 0)) return EncodeResult::Failure(writer.Error());
+    return EncodeResult::Success(writer.Take());
 }
 
 DecodeResult CBOR::Decode(std::span<const uint8_t> bytes) {

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "foundation/data/DecodeResult.h"
+#include "foundation/data/CodecResult.h"
 #include "foundation/data/Value.h"
 
 // Data trees in the Concise Binary Object Representation, with two private rules both sides
@@ -18,8 +18,9 @@ public:
     static constexpr int MaxDepth = 512;
 
     // 32-bit and 64-bit integers (the shortest form), strings, lists, tables, booleans and
-    // floats (doubles are narrowed to 32 bits); null and every other kind as null (0xF6).
-    static std::vector<uint8_t> Encode(const Value& value, bool stringReferences = false);
+    // floats (doubles are narrowed to 32 bits); null and every other kind as null (0xF6). Fails
+    // only for nesting deeper than MaxDepth and a table or list that contains itself.
+    static EncodeResult Encode(const Value& value, bool stringReferences = false);
 
     // Empty input gives null. Integers that fit 32 bits read as ints, larger ones as longs (and
     // beyond 64 bits signed, as doubles); half, single and double floats; tags are skipped and

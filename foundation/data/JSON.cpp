@@ -417,15 +417,21 @@ public:
             case Value::Kind::Bool: out_ += v.AsBool() ? "true" : "false"; return true;
             case Value::Kind::Double: Number(v.AsDouble(), 15); return true;
             case Value::Kind::Long: Number(static_cast<double>(v.AsLong()), 15); return true;
-            default: return false;
+            default: error_ = std::string("a ") + v.KindName() + " cannot be written as JSON"; return false;
         }
     }
 
     std::string Take() { return std::move(out_); }
+    const std::string& Error() const { return error_; }
 
 private:
     bool Enter(const void* container, int depth) {
-        if (depth >= JSON::MaxDepth || std::find(path_.begin(), path_.end(), container) != path_.end()) {
+        if (depth >= JSON::MaxDepth) {
+            error_ = "nesting deeper than " + std::to_string(JSON::MaxDepth);
+            return false;
+        }
+        if (std::find(path_.begin(), path_.end(), container) != path_.end()) {
+            error_ = "a table or list contains itself";
             return false;
         }
         path_.push_back(container);
@@ -488,6 +494,7 @@ private:
 
     std::string out_;
     std::vector<const void*> path_;
+    std::string error_;
 };
 
 }  // namespace
@@ -519,12 +526,12 @@ Value JSON::JsonDecode(std::string_view json) {
     return v.IsTable() ? v : Value();
 }
 
-std::optional<std::string> JSON::JsonEncode(const Value& value) {
+TextResult JSON::JsonEncode(const Value& value) {
     Writer writer;
     if (!writer.Write(value, 0)) {
-        return std::nullopt;
+        return TextResult::Failure(writer.Error());
     }
-    return writer.Take();
+    return TextResult::Success(writer.Take());
 }
 
 }  // namespace Tarnivel

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "foundation/data/DecodeResult.h"
+#include "foundation/data/CodecResult.h"
 #include "foundation/data/Value.h"
 
 namespace Tarnivel {
@@ -45,10 +44,10 @@ public:
     // As Decode, with the reason and byte position of a failure.
     static DecodeResult TryDecode(std::string_view json);
 
-    // The text of a tree, or nothing when some value in it has a kind the writer does not carry
+    // The text of a tree; fails when some value in it has a kind the writer does not carry
     // (dates, vectors, colours, typed arrays other than int arrays), or it nests too deep or holds
     // itself.
-    static std::optional<std::string> JsonEncode(const Value& value);
+    static TextResult JsonEncode(const Value& value);
 };
 
 }  // namespace Tarnivel

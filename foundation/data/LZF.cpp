@@ -6,29 +6,30 @@
 
 #include <lzf.h>
 
-std::vector<uint8_t> LZF::Compress(std::span<const uint8_t> bytes) {
+EncodeResult LZF::Compress(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out;
     if (bytes.empty()) {
-        return out;
+        return EncodeResult::Success(std::move(out));
+    }
+    if (bytes.size() + bytes.size() / 16 + 64 > UINT_MAX) {
+        return EncodeResult::Failure("data of " + std::to_string(bytes.size()) + " bytes is too large to compress");
     }
     // Incompressible data grows by one run header per 32 bytes at most.
     out.resize(bytes.size() + bytes.size() / 16 + 64);
     const unsigned int written = lzf_compress(bytes.data(), static_cast<unsigned int>(bytes.size()), out.data(),
                                               static_cast<unsigned int>(out.size()));
     out.resize(written);
-    return out;
+    return EncodeResult::Success(std::move(out));
 }
 
-bool LZF::Decompress(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, std::string& error,
-                     size_t maxSize) {
-    out.clear();
+EncodeResult LZF::Decompress(std::span<const uint8_t> bytes, size_t maxSize) {
+    std::vector<uint8_t> out;
     if (bytes.empty()) {
-        return true;
+        return EncodeResult::Success(std::move(out));
     }
     maxSize = std::min<size_t>(maxSize, UINT_MAX);
     if (bytes.size() > UINT_MAX) {
-        error = "compressed data too large";
-        return false;
+        return EncodeResult::Failure("compressed data too large");
     }
     size_t capacity = std::min(maxSize, std::max<size_t>(bytes.size() * 4, 64));
     for (;;) {
@@ -38,20 +39,16 @@ bool LZF::Decompress(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, 
                                                      static_cast<unsigned int>(out.size()));
         if (produced != 0) {
             out.resize(produced);
-            return true;
+            return EncodeResult::Success(std::move(out));
         }
         const int reason = errno;
         if (reason == E2BIG && capacity < maxSize) {
             capacity = std::min(maxSize, capacity * 2);
             continue;
         }
-        out.clear();
-        out.shrink_to_fit();
         if (reason == E2BIG) {
-            error = "decompressed data larger than " + std::to_string(maxSize) + " bytes";
-        } else {
-            error = "corrupt or truncated LZF data";
+            return EncodeResult::Failure("decompressed data larger than " + std::to_string(maxSize) + " bytes");
         }
-        return false;
+        return EncodeResult::Failure("corrupt or truncated LZF data");
     }
 }

@@ -245,9 +245,12 @@ private:
 
 }  // namespace
 
-bool Plist::Encode(const Value& value, std::vector<uint8_t>& out, std::string& error) {
+EncodeResult Plist::Encode(const Value& value) {
     Writer writer;
-    return writer.Encode(value, out, error);
+    std::vector<uint8_t> out;
+    std::string error;
+    if (!writer.Encode(value, out, error)) return EncodeResult::Failure(std::move(error));
+    return EncodeResult::Success(std::move(out));
 }
 
 DecodeResult Plist::Decode(std::span<const uint8_t> bytes) {

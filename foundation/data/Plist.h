@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/data/DecodeResult.h"
+#include "foundation/data/CodecResult.h"
 #include "foundation/data/Value.h"
 
 // Data trees as binary property lists ("bplist00"): written whole, read whole or piece by piece
@@ -26,8 +26,8 @@ public:
     // Tables with string keys, lists, strings, ints and longs (negative ones in the 8-byte form
     // standard readers expect), floats and doubles, byte arrays, dates, booleans and null. Any
     // other kind fails with "Not found type for: " and the value's text form; so does a table key
-    // that is not a string. Returns false with the message in `error`.
-    static bool Encode(const Value& value, std::vector<uint8_t>& out, std::string& error);
+    // that is not a string.
+    static EncodeResult Encode(const Value& value);
 
     // The whole tree. Input of 32 bytes or less gives null. Offsets or references outside the
     // input, a non-string table key, nesting deeper than MaxDepth and trees that would expand

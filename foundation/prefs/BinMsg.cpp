@@ -122,17 +122,12 @@ Value Shared(T&& array) {
 // ---------------------------------------------------------------------------------------------
 // Public entry points
 
-std::vector<uint8_t> BinMsg::Encode(const Value& o, std::string* error) { return Encode(o, AVG_SIZE, error); }
-
-std::vector<uint8_t> BinMsg::Encode(const Value& o, int estimateSize, std::string* error) {
+EncodeResult BinMsg::Encode(const Value& o, int estimateSize) {
     BinMsg codec;
     if (!codec.EncodeValue(o, estimateSize)) {
-        if (error) {
-            *error = codec.failure;
-        }
-        return {};
+        return EncodeResult::Failure(std::move(codec.failure));
     }
-    return std::move(codec.data);
+    return EncodeResult::Success(std::move(codec.data));
 }
 
 DecodeResult BinMsg::Decode(std::span<const uint8_t> bytes) {
@@ -226,7 +221,8 @@ bool BinMsg::AddCount(uint8_t kind, size_t osize, size_t count) {
         Fail("a container of " + std::to_string(count) + " entries is larger than the format can count");
         return false;
     }
-    Reserve(4 + osize * count);
+    // Up to four count bytes, an array's element code, then the elements.
+    Reserve(5 + osize * count);
     const auto c = static_cast<uint32_t>(count);
     if (c < 16) {
         PutByte(static_cast<uint8_t>(kind | c));
@@ -364,7 +360,6 @@ void BinMsg::AddPackedArray(const Array& array, uint8_t code, size_t elementSize
     if (!AddCount(KindArray, elementSize, array.size())) {
         return;
     }
-    Reserve(1);
     PutByte(code);
     for (const auto& element : array) {
         put(element);
@@ -450,7 +445,6 @@ void BinMsg::Add(const Value& o, int depth) {
             if (!AddCount(KindArray, 1, bytes.size())) {
                 return;
             }
-            Reserve(1);
             PutByte(ArrayBytes);
             if (!bytes.empty()) {
                 std::memcpy(data.data() + index, bytes.data(), bytes.size());

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/data/DecodeResult.h"
+#include "foundation/data/CodecResult.h"
 #include "foundation/data/Value.h"
 
 // The tagged binary encoding of preference files: a six-byte header, then exactly one value whose
@@ -33,11 +33,10 @@ public:
     // The largest count the count forms can hold.
     static constexpr uint32_t MaxCount = 67108863;
 
-    // Empty when the value cannot be encoded (nesting deeper than MaxDepth, which includes a
-    // container that holds itself, or a container with more than MaxCount entries); error then
-    // says why. A successful encoding is never shorter than 7 bytes.
-    static std::vector<uint8_t> Encode(const Value& o, std::string* error = nullptr);
-    static std::vector<uint8_t> Encode(const Value& o, int estimateSize, std::string* error = nullptr);
+    // Fails when the value cannot be encoded (nesting deeper than MaxDepth, which includes a
+    // container that holds itself, or a container with more than MaxCount entries). A successful
+    // encoding is never shorter than 7 bytes. estimateSize sizes the first buffer.
+    static EncodeResult Encode(const Value& o, int estimateSize = AVG_SIZE);
 
     // Null (and ok) for absent input or input shorter than 7 bytes. Input that ends inside a value,
     // a table key that reads as null, a record, a bad string or record reference, and nesting past

@@ -121,13 +121,12 @@ Value Prefs::LoadValue(const std::string& id, bool temporary) {
 }
 
 bool Prefs::Save(const std::string& id, const Value& o, bool temporary) {
-    std::string error;
-    const std::vector<uint8_t> bytes = BinMsg::Encode(o, BinMsg::AVG_SIZE, &error);
-    if (bytes.empty()) {
-        engine::Log::Error("Preference file \"" + id + "\" cannot be encoded: " + error);
+    const EncodeResult encoded = BinMsg::Encode(o);
+    if (!encoded) {
+        engine::Log::Error("Preference file \"" + id + "\" cannot be encoded: " + encoded.Message());
         return false;
     }
-    return Write(id, bytes, temporary);
+    return Write(id, encoded.value, temporary);
 }
 
 void Prefs::ReportInvalidKind(const std::string& id, const Value& value, const char* wanted) {
@@ -247,13 +246,12 @@ bool Prefs::Data::Save() {
     if (!dirty_) {
         return true;
     }
-    std::string error;
-    const std::vector<uint8_t> bytes = BinMsg::Encode(Value(data_), initialSize_ + 32, &error);
-    if (bytes.empty()) {
-        engine::Log::Error("Preference store \"" + id_ + "\" cannot be encoded: " + error);
+    const EncodeResult encoded = BinMsg::Encode(Value(data_), initialSize_ + 32);
+    if (!encoded) {
+        engine::Log::Error("Preference store \"" + id_ + "\" cannot be encoded: " + encoded.Message());
         return false;
     }
-    if (!Write(id_, bytes, temporary_)) {
+    if (!Write(id_, encoded.value, temporary_)) {
         return false;
     }
     dirty_ = false;

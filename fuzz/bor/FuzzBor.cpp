@@ -7,8 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const DecodeResult first = BOR::Decode(std::span<const uint8_t>(data, size));
     if (!first) return 0;
-    const std::vector<uint8_t> again = BOR::Encode(first.value);
-    const DecodeResult second = BOR::Decode(again);
+    const EncodeResult again = BOR::Encode(first.value);
+    if (!again) std::abort();
+    const DecodeResult second = BOR::Decode(again.value);
     if (!second || !(second.value == first.value)) std::abort();
     return 0;
 }

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The reader gives only kinds the writer carries.
-    if (!JSON::JsonEncode(r.value).has_value()) std::abort();
+    if (!JSON::JsonEncode(r.value)) std::abort();
     return 0;
 }

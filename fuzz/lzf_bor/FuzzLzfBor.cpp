@@ -1,18 +1,15 @@
 // "out.datalzf" book records: raw LZF around BOR, read as the player reads them.
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "foundation/data/BOR.h"
 #include "foundation/data/LZF.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> plain;
-    std::string error;
-    if (!LZF::Decompress(std::span<const uint8_t>(data, size), plain, error)) {
-        if (!plain.empty() || error.empty()) std::abort();
+    const EncodeResult plain = LZF::Decompress(std::span<const uint8_t>(data, size));
+    if (!plain) {
+        if (!plain.value.empty() || plain.reason.empty()) std::abort();
         return 0;
     }
-    (void)BOR::Decode(plain);
+    (void)BOR::Decode(plain.value);
     return 0;
 }

@@ -1,16 +1,11 @@
 // Binary property lists from outside: the whole-tree and the piecewise readers.
-#include <string>
-#include <vector>
-
 #include "foundation/data/Plist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
     const DecodeResult r = Plist::Decode(bytes);
     if (r && !r.value.IsNull()) {
-        std::vector<uint8_t> out;
-        std::string error;
-        (void)Plist::Encode(r.value, out, error);
+        (void)Plist::Encode(r.value);
     }
     Plist piecewise(bytes);
     if (piecewise.Valid()) {

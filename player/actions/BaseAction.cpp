@@ -11,7 +11,6 @@
 #include "player/Node.h"
 #include "player/Project.h"
 #include "player/Scene.h"
-#include "player/actions/GroupAction.h"
 
 namespace ViziVuzuza::Actions {
 
@@ -131,7 +130,7 @@ void BaseAction::AutoStart() {
     Scope scope;
     callingAction = nullptr;
     if (autoStart) Start();
-    if (!destroyed() && dynamic_cast<const GroupAction*>(this))
+    if (!destroyed() && AutoStartsChildren())
         for (BaseAction* child : actions)
             if (child && !child->destroyed()) child->AutoStart();
 }

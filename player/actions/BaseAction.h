@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "foundation/data/Value.h"
+#include "player/BookContext.h"
 #include "player/actions/ActionHandle.h"
 #include "player/actions/Relation.h"
 
@@ -36,7 +37,10 @@ public:
     BaseAction& operator=(const BaseAction&) = delete;
 
     int32_t id = 0;
-    Player* player = nullptr;
+    // The controller's operations through the context; none outside a player.
+    BookContext::Controller* controller() const { return context ? context->controller : nullptr; }
+    Player* player = nullptr;  // the controller, for the host's side; actions use `context`
+    BookContext* context = nullptr;  // handed down by the scene that built the action
     Project* project = nullptr;
     Scene* scene = nullptr;
     BaseAction* parent = nullptr;
@@ -64,6 +68,11 @@ public:
     virtual void Prepare();
     virtual void Awake();
     virtual void AutoStart();
+    // Whether AutoStart reaches the children too (only a group's does).
+    virtual bool AutoStartsChildren() const { return false; }
+    // Whether a finishing popup game completes this action instead of closing its popup (a
+    // custom-complete action while it is active).
+    virtual bool TakesPopupCompletion() const { return false; }
     // Maps an entry point name to an operation: "Start"/"On", "Stop"/"Off", "In".
     virtual void InvokeMethod(std::string_view name);
     virtual void StopPlaying() {}

@@ -11,6 +11,7 @@ public:
     // Set by Start, cleared by Stop only (completing or leaving the scene keeps it).
     bool isActive = false;
 
+    bool TakesPopupCompletion() const override { return isActive; }
     void Start() override;
     void Stop() override;
 };

@@ -1,6 +1,5 @@
 #include "player/actions/SenderAction.h"
 
-#include "player/Player.h"
 #include "player/Project.h"
 #include "player/actions/DispatcherAction.h"
 
@@ -29,7 +28,7 @@ void SenderAction::In() {
     Scope scope;
     InvokeRelations("Start");
     if (destroyed()) return;
-    Project* book = player && player->project ? player->project : project;
+    Project* book = project;
     if (!book) return;
     auto dispatch = [book](int32_t id) {
         if (auto* target = dynamic_cast<DispatcherAction*>(book->references.GetAction(id))) target->Dispatch();

@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/EventSystem.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Scene.h"
 
 namespace ViziVuzuza::Actions {
@@ -53,7 +53,7 @@ const char* SwipeAction::DirectionName(Direction direction) {
 
 void SwipeAction::Start() {
     // Normally only one swipe listens per page: starting one stops the first other one.
-    if (Scene* page = player ? player->GetCurrentPage() : nullptr) {
+    if (Scene* page = controller() ? controller()->GetCurrentPage() : nullptr) {
         for (BaseAction* action : page->allSceneActions) {
             if (action == this || !action || action->destroyed()) continue;
             if (auto* other = dynamic_cast<SwipeAction*>(action)) {
@@ -72,7 +72,8 @@ void SwipeAction::ResetAction() {
 }
 
 bool SwipeAction::CoveredByPopup() const {
-    return player && scene && scene == player->GetCurrentPage() && player->GetCurrentPopup();
+    const BookContext::Controller* shown = controller();
+    return shown && scene && scene == shown->GetCurrentPage() && shown->GetCurrentPopup();
 }
 
 void SwipeAction::Update() {

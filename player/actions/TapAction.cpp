@@ -8,7 +8,7 @@
 #include "foundation/tween/Tween.h"
 #include "player/AudioManager.h"
 #include "player/Node.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Scene.h"
 #include "player/components/MeshComponent.h"
 
@@ -36,8 +36,8 @@ void TapAction::Initialize(const Hashtable& data) {
     animate = HashtableExtensions::GetBool(data, "animate", false);
     fontName = HashtableExtensions::GetString(data, "font");
     if (const Value* t = data.Get("text"); t && scene) text = scene->GetLocale(*t).value_or("");
-    if (TablePtr locales = HashtableExtensions::GetTable(data, "locales"); locales && player)
-        if (TablePtr entry = HashtableExtensions::GetTable(*locales, player->locale))
+    if (TablePtr locales = HashtableExtensions::GetTable(data, "locales"); locales && context)
+        if (TablePtr entry = HashtableExtensions::GetTable(*locales, context->locale))
             if (const std::string* localized = entry->Get("text") ? entry->Get("text")->TryGet<std::string>() : nullptr)
                 text = *localized;
     textSize = HashtableExtensions::GetFloat(data, "text_size", 10.0f);
@@ -48,18 +48,18 @@ void TapAction::Initialize(const Hashtable& data) {
     audioTag = HashtableExtensions::GetString(data, "tag");
     volume = HashtableExtensions::Get<float>(data, "volume", 1.0f);
 
-    if (TablePtr audio = HashtableExtensions::GetTable(data, "audio"); audio && player && player->assetsManager && scene) {
+    if (TablePtr audio = HashtableExtensions::GetTable(data, "audio"); audio && context && context->assetsManager && scene) {
         const std::string key = HashtableExtensions::GetString(*audio, "key");
         const ActionHandle self = handle();
-        clipSubscription_ = player->assetsManager->Register<engine::AudioClip>(
+        clipSubscription_ = context->assetsManager->Register<engine::AudioClip>(
             scene, key, [self](const std::shared_ptr<engine::AudioClip>& clip) {
                 if (auto* tap = static_cast<TapAction*>(self.get())) tap->OnClip(clip);
             });
     }
-    if (player && player->audioManager) {
-        audioManager_ = player->audioManager;
+    if (context && context->audioManager) {
+        audioManager_ = context->audioManager;
         const ActionHandle self = handle();
-        tagToken_ = player->audioManager->onChange.Add([self](const std::string& tag, bool on) {
+        tagToken_ = context->audioManager->onChange.Add([self](const std::string& tag, bool on) {
             if (auto* tap = static_cast<TapAction*>(self.get())) tap->OnTagStateChange(tag, on);
         });
     }

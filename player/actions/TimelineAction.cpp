@@ -63,11 +63,18 @@ void TimelineAction::Start() {
     Scope scope;
     StopPlaying();
     Play();
-    // The playback is set up but runs only after "Start" went out: a range of no length completes
-    // inside its start, and "Complete" must not overtake "Start".
+    // The playback runs before "Start" goes out, so a relation that pauses the scene (a popup opened
+    // from it) holds it too. It is held through the relations all the same: a range of no length
+    // would complete inside its start, and "Complete" must not overtake "Start". Afterwards it runs
+    // only if the scene is still unpaused.
     std::shared_ptr<Tween::Base> playback = tween;
+    if (playback) {
+        playback->Pause();
+        playback->Start();
+    }
     InvokeRelations("Start");
-    if (!destroyed() && playback && tween == playback && isPlaying) playback->Start();
+    if (!destroyed() && playback && tween == playback && isPlaying && !(scene && scene->IsPaused()))
+        playback->Unpause();
 }
 
 // Shows the first frame or time and leaves the playback tween in `tween`, not started.
@@ -130,7 +137,6 @@ void TimelineAction::Play() {
     std::vector<std::string> tags{"timeline"};
     if (scene) tags.push_back(scene->tweenSceneTag);
     playback->Tags(std::move(tags));
-    if (scene && scene->IsPaused()) playback->Pause();
     tween = playback;
 }
 

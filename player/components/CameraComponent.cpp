@@ -14,7 +14,7 @@
 #include "foundation/tween/Tween.h"
 #include "player/Constants.h"
 #include "player/Node.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/components/PhysicsRaycaster2D.h"
@@ -30,11 +30,6 @@ float ScreenRatio() {
     return shortSide > 0 ? std::max(w, h) / shortSide : 1.0f;
 }
 
-bool PortraitScreen() {
-    const engine::ScreenOrientation o = engine::Screen::orientation();
-    return o == engine::ScreenOrientation::Portrait || o == engine::ScreenOrientation::PortraitUpsideDown;
-}
-
 }  // namespace
 
 CameraComponent::Setup CameraComponent::SetupFor(int sceneType) {
@@ -48,6 +43,10 @@ CameraComponent::Setup CameraComponent::SetupFor(int sceneType) {
 
 Scene* CameraComponent::OwnScene() const { return node ? node->scene : nullptr; }
 
+ScreenOrientationManager* CameraComponent::OrientationManager() const {
+    return node && node->context ? node->context->screenOrientationManager : nullptr;
+}
+
 void CameraComponent::Initialize(const TablePtr& data) {
     const Hashtable empty;
     const Hashtable& record = data ? *data : empty;
@@ -55,11 +54,11 @@ void CameraComponent::Initialize(const TablePtr& data) {
     initialZoom = HashtableExtensions::GetFloat(record, "zoom", 1.0f);
     backgroundColor = HashtableExtensions::GetColor32(record, "background", DataColor32(0, 0, 0, 255), 1.0f);
 
-    Player* player = node ? node->player : nullptr;
+    const BookContext* context = node ? node->context : nullptr;
     Scene* scene = OwnScene();
-    const bool flipBookCamera = !isOrthographic && player && player->flipBook;
-    const bool trackerCamera = player && player->project && player->project->IsAugmentedReality &&
-                               !player->arDefaultPainting && !(scene && scene->type == Scene::Type::HUD);
+    const bool flipBookCamera = !isOrthographic && context && context->flipBook;
+    const bool trackerCamera = context && node->project && node->project->IsAugmentedReality &&
+                               !context->arDefaultPainting && !(scene && scene->type == Scene::Type::HUD);
     if (!renderCamera && !flipBookCamera && !trackerCamera) {
         engine::Entity* cameraEntity = engine::Entity::Create("_Camera", entity());
         cameraEntity->transform().SetLocalPosition(engine::Vector3::zero());
@@ -91,6 +90,10 @@ void CameraComponent::Reset() {
     BaseComponent::Reset();
     zoom = initialZoom;
     screenOrientation = defaultScreenOrientation;
+    Scene* scene = OwnScene();
+    const bool overlay = scene && (scene->type == Scene::Type::HUD || scene->type == Scene::Type::HUDPopup);
+    if (ScreenOrientationManager* manager = OrientationManager(); manager && !overlay)
+        manager->SetOrientation(screenOrientation);
     UpdateZoom(false);
     isTouchDown = false;
 }
@@ -111,7 +114,9 @@ void CameraComponent::UpdateZoom(bool animated) {
         base = HUD_POPUP_ZOOM;
     const float size = zoom * base;
     if (!(size > 0.0f)) return;
-    const float factor = PortraitScreen() ? ScreenRatio() : 1.0f;
+    const ScreenOrientationManager* manager = OrientationManager();
+    const bool portrait = manager && manager->Orientation() == ScreenOrientation::Portrait;
+    const float factor = portrait ? ScreenRatio() : 1.0f;
     Tween::Stop(renderCamera, kZoomTag);
     if (!animated) {
         renderCamera->orthographicSize = size * factor;
@@ -223,7 +228,23 @@ void CameraComponent::LateUpdate() {
     if (positionUpdateRequired) UpdateClipRect();
 }
 
+void CameraComponent::OnEnable() {
+    ScreenOrientationManager* manager = OrientationManager();
+    if (!manager) return;
+    engine::Handle<CameraComponent> self(this);
+    orientationListener_ = manager->onOrientationChange.Subscribe([self](ScreenOrientation) {
+        CameraComponent* c = self.get();
+        if (!c) return;
+        Scene* scene = c->OwnScene();
+        c->UpdateZoom(scene && scene->entity() && scene->entity()->activeInHierarchy());
+    });
+    if (screenOrientation != manager->Orientation()) UpdateZoom(false);
+}
+
+void CameraComponent::OnDisable() { orientationListener_.Reset(); }
+
 void CameraComponent::OnDestroy() {
+    orientationListener_.Reset();
     if (engine::Camera* camera = cameraHandle_.get()) Tween::Stop(camera);
     renderCamera = nullptr;
 }

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color32.h"
 #include "engine/render/Camera.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
+#include "player/ScreenOrientationManager.h"
 #include "player/components/BaseComponent.h"
 
 namespace engine {
@@ -24,10 +26,12 @@ class PhysicsRaycaster2D;
 // A scene's own camera ("camera" in a node's components): its layer, depth, culling mask and
 // clearing follow the scene's type, its orthographic size the zoom, and for popup scenes it slides
 // and fades the popup in and out and publishes the popup's clip rectangle to the shaders. Its
-// touch raycaster hangs on the camera's object.
+// touch raycaster hangs on the camera's object. While enabled it follows the player's screen
+// orientation manager: on a portrait screen the half-height grows by the screen's long-to-short
+// ratio, so the page shows across what a landscape screen shows from top to bottom.
 class CameraComponent : public BaseComponent {
 public:
-    enum class ScreenOrientation : int32_t { Portrait = 0, Landscape = 1 };
+    using ScreenOrientation = ScreenOrientationManager::ScreenOrientation;
 
     static constexpr float DEFAULT_ZOOM = 14.5f;
     static constexpr float POPUP_ZOOM = 17.5f;
@@ -76,9 +80,14 @@ public:
     static engine::Vector4 PopupClipRect(float viewportX, float viewportY, float ratio, bool fullscreen);
 
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    // The player's manager, or none (then the screen counts as landscape).
+    ScreenOrientationManager* OrientationManager() const;
+    engine::EventSubscription orientationListener_;
     void UpdateClipRect();
     // The popup's fade in (or out) and, but for the overlay, its slide into (or out of) place; the
     // completion follows the slide.

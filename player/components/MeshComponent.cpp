@@ -24,9 +24,10 @@
 #include "foundation/data/HashtableExtensions.h"
 #include "player/Constants.h"
 #include "player/Node.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 #include "player/Scene.h"
+#include "player/assets/AssetsManager.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
 
@@ -157,7 +158,7 @@ int32_t MeshComponent::DrawKey(int64_t index, int64_t shift, int64_t order, floa
 
 int32_t MeshComponent::nodeId() const { return node ? node->id : 0; }
 
-Player* MeshComponent::owningPlayer() const { return node ? node->player : nullptr; }
+BookContext* MeshComponent::bookContext() const { return node ? node->context : nullptr; }
 
 Scene* MeshComponent::GetScene() const { return node ? node->scene : nullptr; }
 
@@ -203,9 +204,9 @@ std::string MeshComponent::GetShaderName(const Hashtable& data) {
     Scene* scene = GetScene();
     if (scene && scene->type == Scene::Type::Popup) return base + "Popup";
     if (!data.Get("augmented_paint")) return base;
-    Player* player = owningPlayer();
+    const BookContext* context = bookContext();
     base += "ARPaint";
-    if (player && player->arDefaultPainting) return base + "Default";
+    if (context && context->arDefaultPainting) return base + "Default";
     if (autoFill) return base + "AutoFill";
     return base;
 }
@@ -215,9 +216,9 @@ void MeshComponent::CreateMesh(const TablePtr& data) {
     const Hashtable* record = data.get();
     if (!IsRectangle(*record) && !record->Get("materials")) {
         // Per-language variants of the whole record.
-        const Player* player = owningPlayer();
+        const BookContext* context = bookContext();
         TablePtr chosen;
-        if (player) chosen = HashtableExtensions::GetTable(*record, player->locale);
+        if (context) chosen = HashtableExtensions::GetTable(*record, context->locale);
         if (!chosen) chosen = HashtableExtensions::GetTable(*record, "default");
         if (chosen) record = chosen.get();
     }
@@ -225,9 +226,7 @@ void MeshComponent::CreateMesh(const TablePtr& data) {
         const float w = HashtableExtensions::GetFloat(*record, "width", 0.0f);
         const float h = HashtableExtensions::GetFloat(*record, "height", 0.0f);
         const Vector2 pivot = HashtableExtensions::Get<DataVector2>(*record, "pivot", DataVector2());
-        const std::string shaderName = MaterialPool::kShaderPrefix + GetShaderName(*record);
-        engine::Shader* shader = engine::Shader::Find(shaderName);
-        if (!shader) engine::Log::Error("Shader not found: " + shaderName);
+        engine::Shader* shader = MaterialPool::FindShader(GetShaderName(*record));
         ownMaterial_ = std::make_unique<engine::Material>(shader);
         materials = {ownMaterial_.get()};
         const Vector3 v[] = {{pivot.x - w / 2, pivot.y - h / 2, 0},
@@ -245,6 +244,18 @@ void MeshComponent::CreateMesh(const TablePtr& data) {
         return;
     }
     BuildGeneralMesh(*record);
+}
+
+void MeshComponent::WarnIfNoPicture(const std::string& key) const {
+    const BookContext* context = bookContext();
+    AssetsManager* assets = context ? context->assetsManager : nullptr;
+    // Only a book read from its package knows its files.
+    if (!assets || !assets->data || assets->HasResource(key)) return;
+    const Scene* scene = GetScene();
+    const std::string said = key.empty() ? std::string("a material has no \"key\"")
+                                         : "material key \"" + key + "\" names no picture in the book";
+    engine::Log::Warning("Node " + std::to_string(nodeId()) + " in scene " + std::to_string(scene ? scene->id : 0) + ": " +
+                         said + ", so its mesh draws white; add the picture's file to the book or correct the key");
 }
 
 bool MeshComponent::BuildGeneralMesh(const Hashtable& data) {
@@ -277,21 +288,23 @@ bool MeshComponent::BuildGeneralMesh(const Hashtable& data) {
         hasPaint_ = data.Get("augmented_paint") != nullptr;
         const std::string shaderName = GetShaderName(data);
         materials.assign(list->Count(), nullptr);
-        MaterialPool* pool = MaterialPool::instance;
+        MaterialPool* pool = node && node->context ? node->context->materialPool : nullptr;
         engine::Handle<MeshComponent> self(this);
         for (size_t i = 0; i < list->Count(); ++i) {
             const TablePtr& entry = (*list)[i].AsTable();
             if (!entry || !pool) continue;
+            const std::string key = HashtableExtensions::GetString(*entry, "key");
+            WarnIfNoPicture(key);
             materials[i] = pool->Register<int>(
-                node, std::string_view(shaderName), HashtableExtensions::GetString(*entry, "key"),
+                {node, node->id}, std::string_view(shaderName), key,
                 HashtableExtensions::GetString(*entry, "key2"),
                 std::function<void(engine::Material*, int)>([self](engine::Material* m, int index) {
                     if (MeshComponent* c = self.get()) c->OnTexture(m, index);
                 }),
                 static_cast<int>(i));
         }
-        Player* player = owningPlayer();
-        if (paint && player && player->arDefaultPainting && GetScene())
+        const BookContext* context = bookContext();
+        if (paint && context && context->arDefaultPainting && GetScene())
             GetScene()->defaultArTextureMaterials[nodeId()] = materials;
     }
 
@@ -357,9 +370,9 @@ void MeshComponent::OnTexture(engine::Material* material, int index) {
     if (!material) return;
     if (material->mainTexture()) {
         TextureLoaded(material, index);
-        Player* player = owningPlayer();
+        const BookContext* context = bookContext();
         Scene* scene = GetScene();
-        if (hasPaint_ && player) {
+        if (hasPaint_ && context) {
             // The tracker's live textures belong to the augmented-reality bridge; without it the
             // scene's default canvas is used.
             if (scene && scene->defaultArTexture) material->SetTexture("_ARTex", scene->defaultArTexture);
@@ -538,9 +551,9 @@ std::vector<engine::Material*> MeshComponent::MaterialsClone() {
             materialsClone.push_back(shared ? std::make_unique<engine::Material>(*shared)
                                             : std::make_unique<engine::Material>(static_cast<engine::Shader*>(nullptr)));
         ApplyMaterialsToRenderer();
-        Player* player = owningPlayer();
+        const BookContext* context = bookContext();
         Scene* scene = GetScene();
-        if (player && player->arDefaultPainting && scene) {
+        if (context && context->arDefaultPainting && scene) {
             auto entry = scene->defaultArTextureMaterials.find(nodeId());
             if (entry != scene->defaultArTextureMaterials.end()) {
                 entry->second.clear();
@@ -629,11 +642,11 @@ void MeshComponent::SetSWFProperties(float pivotX, float pivotY, float rotate0, 
 // --- Engine -------------------------------------------------------------------------------------
 
 void MeshComponent::OnEnable() {
-    if (node && RenderOrderManager::instance) RenderOrderManager::instance->Register(this);
+    if (node && node->context && node->context->renderOrderManager) node->context->renderOrderManager->Register(this);
 }
 
 void MeshComponent::OnDisable() {
-    if (RenderOrderManager::instance) RenderOrderManager::instance->UnRegister(this);
+    if (node && node->context && node->context->renderOrderManager) node->context->renderOrderManager->UnRegister(this);
     if (hasSwfOriginalVertices) {
         if (mesh) {
             mesh->SetVertices(swfOriginalVertices);

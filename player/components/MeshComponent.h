@@ -19,7 +19,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "player/components/BaseComponent.h"
 #include "player/components/IPhysicsRaycastable.h"
-#include "player/render/IRenderOrder.h"
+#include "player/components/NodeDrawable.h"
 
 namespace engine {
 class Collider;
@@ -32,7 +32,7 @@ class Transform;
 }  // namespace engine
 
 namespace ViziVuzuza {
-class Player;
+class BookContext;
 }
 
 namespace ViziVuzuza::Components {
@@ -48,7 +48,7 @@ namespace ViziVuzuza::Components {
 // belong to the pool).
 class MeshComponent : public BaseComponent,
                       public IPhysicsRaycastable,
-                      public IRenderOrder,
+                      public NodeDrawable,
                       public engine::ITriggerListener {
 public:
     using PointerHandler = std::function<void(engine::PointerEventData&)>;
@@ -124,7 +124,11 @@ public:
     static int32_t DrawKey(int64_t index, int64_t shift, int64_t order, float z);
 
     // --- Visibility ---
-    virtual void UpdateVisibility(bool visibility, float opacity);
+    void UpdateVisibility(bool visibility, float opacity) override;
+    void SetHierarchyIndex(int32_t own, int32_t parent) override {
+        hierarchyIndex = own;
+        hieraryIndexParent = parent;
+    }
     bool Visible() const { return internalVisible; }
     virtual void SetVisible(bool value);
     bool VisibleInHierarchy() const;
@@ -171,7 +175,9 @@ protected:
     void RefreshCollider(bool shouldBeOn);
     void Recolor();
     int32_t nodeId() const;
-    Player* owningPlayer() const;
+    // A material whose key names no file of the opened book draws white: the author hears of it.
+    void WarnIfNoPicture(const std::string& key) const;
+    BookContext* bookContext() const;
 
     // The rectangle form's own material.
     std::unique_ptr<engine::Material> ownMaterial_;

@@ -8,7 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PointerEventData.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/assets/AssetsManager.h"
@@ -23,8 +23,8 @@ void PhysicsRaycaster2D::Awake() {
 }
 
 engine::Camera* PhysicsRaycaster2D::eventCamera() const {
-    if (!m_EventCamera && entity()) m_EventCamera = entity()->GetBehaviour<engine::Camera>();
-    return m_EventCamera ? m_EventCamera : engine::Camera::main();
+    if (!eventCamera_ && entity()) eventCamera_ = entity()->GetBehaviour<engine::Camera>();
+    return eventCamera_ ? eventCamera_ : engine::Camera::main();
 }
 
 int PhysicsRaycaster2D::depth() const {
@@ -34,7 +34,7 @@ int PhysicsRaycaster2D::depth() const {
 
 int PhysicsRaycaster2D::finalEventMask() const {
     engine::Camera* camera = eventCamera();
-    return camera ? static_cast<int>(camera->cullingMask) & m_EventMask : kNoEventMaskSet;
+    return camera ? static_cast<int>(camera->cullingMask) & eventMask_ : kNoEventMaskSet;
 }
 
 bool PhysicsRaycaster2D::PrimaryPressedThisFrame() {
@@ -51,21 +51,22 @@ bool PhysicsRaycaster2D::PrimaryReleasedThisFrame() {
 }
 
 bool PhysicsRaycaster2D::SceneAnswers() const {
-    Player* player = scene->player;
-    Project* project = player ? player->project : nullptr;
-    if (!project) return false;
-    Scene* popup = player->GetCurrentPopup();
+    const BookContext::Controller* controller = scene->context ? scene->context->controller : nullptr;
+    Project* project = scene->project;
+    if (!project || !controller) return false;
+    Scene* popup = controller->GetCurrentPopup();
     if (popup) return scene == popup || scene == project->hudPopupScene;
-    return scene == project->hudScene || scene == project->hudPopupScene || scene == player->currentScene;
+    return scene == project->hudScene || scene == project->hudPopupScene || scene == controller->GetCurrentScene();
 }
 
 void PhysicsRaycaster2D::Raycast(engine::PointerEventData& eventData,
                                  std::vector<engine::RaycastResult>& resultAppendList) {
     engine::Camera* camera = eventCamera();
-    if (!touchesEnabled || !camera || !scene || !scene->player || !scene->player->project) return;
-    Player* player = scene->player;
-    const AssetsManager* assets = player->entity() ? player->entity()->GetBehaviour<AssetsManager>() : nullptr;
-    if (player->loading || (assets && assets->Loading())) return;
+    if (!touchesEnabled || !camera || !scene || !scene->context || !scene->context->controller || !scene->project)
+        return;
+    const BookContext& context = *scene->context;
+    const AssetsManager* assets = context.assetsManager;
+    if (context.controller->Switching() || (assets && assets->Loading())) return;
     if (!camera->isActiveAndEnabled()) return;
     if (!SceneAnswers()) return;
 

@@ -34,8 +34,8 @@ public:
     // The camera on its own entity, else the main camera.
     engine::Camera* eventCamera() const override;
     int depth() const;
-    int eventMask() const { return m_EventMask; }
-    void SetEventMask(int mask) { m_EventMask = mask; }
+    int eventMask() const { return eventMask_; }
+    void SetEventMask(int mask) { eventMask_ = mask; }
     // The camera's culling mask and the event mask; every layer without a camera.
     int finalEventMask() const;
 
@@ -50,8 +50,8 @@ private:
     // Whether its scene may answer touches now.
     bool SceneAnswers() const;
 
-    mutable engine::Camera* m_EventCamera = nullptr;
-    int m_EventMask = kNoEventMaskSet;
+    mutable engine::Camera* eventCamera_ = nullptr;
+    int eventMask_ = kNoEventMaskSet;
     std::array<engine::RaycastHit, kMaxHits> hitsArray;
     std::vector<std::pair<engine::RaycastHit, int>> hits;
 };

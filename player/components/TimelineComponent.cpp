@@ -12,7 +12,7 @@
 #include "foundation/data/ArrayList.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "player/Node.h"
-#include "player/Player.h"
+#include "player/BookContext.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/assets/AssetsManager.h"
@@ -120,10 +120,11 @@ int16_t EntryDepth(const Value& v) {
 }
 
 AssetsManager* FindAssets(const Node* node) {
-    if (!node || !node->player) return nullptr;
-    if (node->player->assetsManager) return node->player->assetsManager;
-    engine::Entity* e = node->player->entity();
-    return e ? e->GetBehaviour<AssetsManager>() : nullptr;
+    return node && node->context ? node->context->assetsManager : nullptr;
+}
+
+RenderOrderManager* FindRenderOrder(const BaseBehaviour* node) {
+    return node && node->context ? node->context->renderOrderManager : nullptr;
 }
 
 }  // namespace
@@ -237,7 +238,10 @@ std::unique_ptr<TimelineComponent::SwfData> TimelineComponent::SwfData::Parse(co
             // Names count every timeline of the id, so a malformed one does not shift the others.
             int& used = namesUsed[id];
             std::string name = std::to_string(id);
-            if (used > 0) name += "_" + std::to_string(used);
+            if (used > 0) {
+                name += '_';
+                name += std::to_string(used);
+            }
             ++used;
             const ListPtr& entries = l.AsList();
             if (!entries) {
@@ -346,7 +350,9 @@ void TimelineComponent::EvaluateTrack(Timeline& track, float time) {
 
     engine::Transform& transform = target->entity()->transform();
     track.position = transform.localPosition();
-    track.rotation = target->localRotation();
+    // The engine's own angles, not the record's mirrored convention: a turn given to the transform
+    // directly (by an action or another track) is read back and kept.
+    track.rotation = transform.localEulerAngles();
     track.scale = transform.localScale();
     const float z = track.position.z;
 
@@ -362,9 +368,9 @@ void TimelineComponent::EvaluateTrack(Timeline& track, float time) {
     track.updateCallback(track, value);
 
     transform.SetLocalPosition(track.position);
-    target->SetLocalRotation(track.rotation);
+    transform.SetLocalEulerAngles(track.rotation);
     transform.SetLocalScale(track.scale);
-    if (track.position.z != z && RenderOrderManager::instance) RenderOrderManager::instance->UpdateHierarchy(target);
+    if (track.position.z != z) target->UpdateRenderOrder();
 }
 
 void TimelineComponent::SetTime(float time) {
@@ -392,7 +398,7 @@ void TimelineComponent::SetFrame(int frame) {
         const int32_t order = f.depth + mesh->hieraryIndexParent - swfData->minDepth + 1;
         if (order != mesh->hierarchyIndexOverride) {
             mesh->hierarchyIndexOverride = order;
-            if (RenderOrderManager::instance) RenderOrderManager::instance->UpdatePosition(mesh);
+            if (RenderOrderManager* renderOrder = FindRenderOrder(node)) renderOrder->UpdatePosition(mesh);
         }
         if (mesh->entity()) mesh->entity()->transform().SetLocalPosition(Vector3(f.translateX, f.translateY, 0.0f));
         const SwfData::Character* ch = line.character >= 0 && line.character < static_cast<int>(swfData->characters.size())
@@ -410,10 +416,10 @@ void TimelineComponent::RestoreTargets() {
         engine::Transform& transform = target->entity()->transform();
         const bool zChanged = transform.localPosition().z != track.initialPosition.z;
         transform.SetLocalPosition(track.initialPosition);
-        target->SetLocalRotation(track.initialRotation);
+        transform.SetLocalEulerAngles(track.initialRotation);
         transform.SetLocalScale(track.initialScale);
         target->SetOpacity(track.initialOpacity);
-        if (zChanged && RenderOrderManager::instance) RenderOrderManager::instance->UpdateHierarchy(target);
+        if (zChanged) target->UpdateRenderOrder();
     }
 }
 
@@ -424,7 +430,7 @@ void TimelineComponent::Play(float startTime, std::function<void()> onComplete) 
         if (!target || !target->entity()) continue;
         const engine::Transform& transform = target->entity()->transform();
         track.initialPosition = transform.localPosition();
-        track.initialRotation = target->localRotation();
+        track.initialRotation = transform.localEulerAngles();
         track.initialScale = transform.localScale();
         track.initialOpacity = target->Opacity();
     }

@@ -6,19 +6,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
-#include "player/Node.h"
-#include "player/Scene.h"
 #include "player/assets/AssetsManager.h"
+#include "player/render/BookShaders.h"
 
 namespace ViziVuzuza {
 
 MaterialPool::MaterialPool() = default;
 
 MaterialPool::~MaterialPool() = default;
-
-void MaterialPool::Awake() {
-    if (!instance) instance = this;
-}
 
 AssetsManager* MaterialPool::Assets() const {
     if (assetsManager) return assetsManager;
@@ -27,7 +22,6 @@ AssetsManager* MaterialPool::Assets() const {
 
 void MaterialPool::OnDestroy() {
     RemoveAll();
-    if (instance == this) instance = nullptr;
 }
 
 std::string MaterialPool::PoolKey(const engine::Shader& shader, const std::string& mainKey,
@@ -38,6 +32,7 @@ std::string MaterialPool::PoolKey(const engine::Shader& shader, const std::strin
 }
 
 engine::Shader* MaterialPool::FindShader(const std::string& family) {
+    BookShaders::Register();
     std::string name = kShaderPrefix + family;
     engine::Shader* shader = engine::Shader::Find(name);
     if (!shader) engine::Log::Error("Shader not found: " + name);
@@ -64,13 +59,13 @@ std::pair<engine::Material*, bool> MaterialPool::Claim(int32_t ownerId, engine::
     return {material, true};
 }
 
-engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_view> shaderName,
+engine::Material* MaterialPool::Register(const Owner& node, std::optional<std::string_view> shaderName,
                                          const std::string& mainKey, const std::string& secondaryKey,
                                          OnUpdate onUpdate) {
-    if (!node) return nullptr;
+    if (!node.subscriber) return nullptr;
     engine::Shader* shader = FindShader(std::string(shaderName.value_or("Default")));
     if (!shader) return nullptr;
-    const auto [material, first] = Claim(node->id, shader, PoolKey(*shader, mainKey, secondaryKey));
+    const auto [material, first] = Claim(node.recordId, shader, PoolKey(*shader, mainKey, secondaryKey));
     if (!first) return material;
     AssetsManager* assets = Assets();
     if (!assets) return material;
@@ -78,7 +73,7 @@ engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_v
     engine::Handle<engine::Material> weak(material);
     const bool mirrorToSecond = secondaryKey.empty() && shader->HasProperty(kSecondTexture);
     assets->Register<engine::Texture2D>(
-        node, mainKey, [weak, mirrorToSecond, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
+        node.subscriber, mainKey, [weak, mirrorToSecond, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
             engine::Material* m = weak.get();
             if (!m) return;
             m->SetMainTexture(texture.get());
@@ -87,7 +82,7 @@ engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_v
         });
     if (!secondaryKey.empty()) {
         assets->Register<engine::Texture2D>(
-            node, secondaryKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
+            node.subscriber, secondaryKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
                 engine::Material* m = weak.get();
                 if (!m) return;
                 m->SetTexture(kSecondTexture, texture.get());
@@ -97,21 +92,21 @@ engine::Material* MaterialPool::Register(Node* node, std::optional<std::string_v
     return material;
 }
 
-engine::Material* MaterialPool::Register(Scene* scene, std::optional<std::string_view> shaderName,
+engine::Material* MaterialPool::Register(const Owner& scene, std::optional<std::string_view> shaderName,
                                          const std::string& mainKey, OnUpdate onUpdate) {
-    if (!scene) return nullptr;
+    if (!scene.subscriber) return nullptr;
     std::string family(shaderName.value_or("Default"));
     if (family.empty()) family = "Default";
     engine::Shader* shader = FindShader(family);
     if (!shader) return nullptr;
-    const auto [material, first] = Claim(scene->id, shader, PoolKey(*shader, mainKey, std::string()));
+    const auto [material, first] = Claim(scene.recordId, shader, PoolKey(*shader, mainKey, std::string()));
     if (!first) return material;
     AssetsManager* assets = Assets();
     if (!assets) return material;
 
     engine::Handle<engine::Material> weak(material);
     assets->Register<engine::Texture2D>(
-        scene, mainKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
+        scene.subscriber, mainKey, [weak, onUpdate](const std::shared_ptr<engine::Texture2D>& texture) {
             engine::Material* m = weak.get();
             if (!m) return;
             m->SetMainTexture(texture.get());

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Material;
+class Object;
 class Shader;
 class Texture2D;
 }  // namespace engine
@@ -22,19 +23,23 @@ class Texture2D;
 namespace ViziVuzuza {
 
 class AssetsManager;
-class Node;
-class Scene;
 
 // Shared materials of the open book: one per shader and texture keys, owned here. Each node that
 // asks keeps its own texture subscriptions (in its scene's scope), so the shared texture is there
-// whenever any scene holding such a node is loaded.
+// whenever any scene holding such a node is loaded. Askers are known by their object and record
+// id, not by their place in the book.
 class MaterialPool : public engine::Behaviour {
 public:
-    static inline MaterialPool* instance = nullptr;
     static constexpr const char* kShaderPrefix = "ViziVuzuza/";
     static constexpr const char* kSecondTexture = "_SecondTex";
 
     using OnUpdate = std::function<void(engine::Material*)>;
+    // Who asks: the object the texture subscriptions belong to (their scope follows it) and the
+    // record id its registrations are counted under.
+    struct Owner {
+        const engine::Object* subscriber = nullptr;
+        int32_t recordId = 0;
+    };
 
     std::vector<engine::Shader*> shaders;
     std::unordered_map<std::string, std::unique_ptr<engine::Material>> materials;  // by pool key
@@ -48,23 +53,24 @@ public:
     // textures; none (with an error log) when the shader does not exist. No shader name means
     // "Default"; an empty secondary key means none. A node that asks again for the same material
     // gets it back without a second subscription, and its new onUpdate is not kept.
-    engine::Material* Register(Node* node, std::optional<std::string_view> shaderName, const std::string& mainKey,
-                               const std::string& secondaryKey, OnUpdate onUpdate);
+    engine::Material* Register(const Owner& node, std::optional<std::string_view> shaderName,
+                               const std::string& mainKey, const std::string& secondaryKey, OnUpdate onUpdate);
     template <class T>
-    engine::Material* Register(Node* node, std::optional<std::string_view> shaderName, const std::string& mainKey,
-                               const std::string& secondaryKey, std::function<void(engine::Material*, T)> onUpdate,
-                               T userData) {
+    engine::Material* Register(const Owner& node, std::optional<std::string_view> shaderName,
+                               const std::string& mainKey, const std::string& secondaryKey,
+                               std::function<void(engine::Material*, T)> onUpdate, T userData) {
         return Register(node, shaderName, mainKey, secondaryKey,
                         onUpdate ? OnUpdate([onUpdate, userData](engine::Material* m) { onUpdate(m, userData); })
                                  : OnUpdate());
     }
     // The scene-level form: the scene subscribes; no secondary texture. An empty name also means
     // "Default".
-    engine::Material* Register(Scene* scene, std::optional<std::string_view> shaderName, const std::string& mainKey,
-                               OnUpdate onUpdate);
+    engine::Material* Register(const Owner& scene, std::optional<std::string_view> shaderName,
+                               const std::string& mainKey, OnUpdate onUpdate);
     template <class T>
-    engine::Material* Register(Scene* scene, std::optional<std::string_view> shaderName, const std::string& mainKey,
-                               std::function<void(engine::Material*, T)> onUpdate, T userData) {
+    engine::Material* Register(const Owner& scene, std::optional<std::string_view> shaderName,
+                               const std::string& mainKey, std::function<void(engine::Material*, T)> onUpdate,
+                               T userData) {
         return Register(scene, shaderName, mainKey,
                         onUpdate ? OnUpdate([onUpdate, userData](engine::Material* m) { onUpdate(m, userData); })
                                  : OnUpdate());
@@ -80,15 +86,17 @@ public:
     MaterialPool();
     ~MaterialPool() override;
 
-    void Awake() override;
     void OnDestroy() override;
+
+    // The book shader of a family ("Default" is "ViziVuzuza/Default"); none, with an error log, when
+    // there is no such shader.
+    static engine::Shader* FindShader(const std::string& family);
 
 private:
     engine::Material* Share(engine::Shader* shader, const std::string& poolKey);
     // The pooled material under poolKey, and whether the record `ownerId` registers for it for the
     // first time (only then are its textures subscribed).
     std::pair<engine::Material*, bool> Claim(int32_t ownerId, engine::Shader* shader, const std::string& poolKey);
-    static engine::Shader* FindShader(const std::string& family);
 };
 
 }  // namespace ViziVuzuza

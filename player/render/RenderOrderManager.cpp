@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "player/Node.h"
-#include "player/components/MeshComponent.h"
 
 namespace ViziVuzuza {
 
 void RenderOrderManager::Awake() {
-    if (!instance) instance = this;
     // After every behaviour's late update, so moves made anywhere in the frame are in this sort.
     lateHook_ = engine::Engine::Instance().onLateUpdate.Subscribe([this] {
         if (updateRequired && isActiveAndEnabled()) Resort();
@@ -18,7 +15,6 @@ void RenderOrderManager::Awake() {
 
 void RenderOrderManager::OnDestroy() {
     lateHook_.Reset();
-    if (instance == this) instance = nullptr;
 }
 
 void RenderOrderManager::Register(IRenderOrder* component) {
@@ -38,12 +34,6 @@ void RenderOrderManager::UpdatePosition(IRenderOrder* component) {
     if (wish == component->SortingOrder()) return;
     component->SetSortingOrder(wish);
     updateRequired = true;
-}
-
-void RenderOrderManager::UpdateHierarchy(Node* node) {
-    if (!node) return;
-    if (node->meshComponent) UpdatePosition(node->meshComponent);
-    for (BaseBehaviour* child : node->children) UpdateHierarchy(dynamic_cast<Node*>(child));
 }
 
 void RenderOrderManager::RemoveAll() {

@@ -10,15 +10,12 @@
 
 namespace ViziVuzuza {
 
-class Node;
-
 // Gives every drawable of the open book one engine sorting order. Drawables register while they
 // are enabled and report when their wish changes; once a frame, after every update and late update
 // and only after a change, all of them are sorted by their wish (highest first, ties in
 // registration order) and numbered from 31999 downward without gaps.
 class RenderOrderManager : public engine::Behaviour {
 public:
-    static inline RenderOrderManager* instance = nullptr;
     static constexpr int32_t kTopOrder = 32000;
 
     std::vector<IRenderOrder*> components;  // registration order until the next sort
@@ -30,8 +27,6 @@ public:
     void UnRegister(IRenderOrder* component);
     // Takes the drawable's current wish when it changed, and asks for a sort then.
     void UpdatePosition(IRenderOrder* component);
-    // The node's mesh and those of its whole subtree, depth first.
-    void UpdateHierarchy(Node* node);
     void UpdateAll() { updateRequired = true; }
     void RemoveAll();
 

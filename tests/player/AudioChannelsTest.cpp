@@ -28,7 +28,7 @@
 #include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ protected:
             files->Add(key + ".wav");
         }
         record->Set("files", Value(files));
-        const std::vector<uint8_t> bytes = BOR::Encode(Value(record));
+        const std::vector<uint8_t> bytes = BOR::Encode(Value(record)).value;
         temp.Write(name + "/out.data", std::string(bytes.begin(), bytes.end()));
         return temp / name;
     }
@@ -211,7 +211,7 @@ TEST_F(AudioChannels, InitializeForgetsTagsAndListenersAndTakesTheHostsVolumes) 
 
 // --- Persisted across a reload ---
 
-TEST_F(AudioChannels, TagStatesAndVolumesComeBackWhenTheBookOpensAgain) {
+TEST_F(AudioChannels, EveryOpenStartsWithAllTagsOnWhileSwitchesAreStillStored) {
     const std::string book = WriteBook("book", "story-1");
     const std::string other = WriteBook("other", "story-2");
     ASSERT_TRUE(LoadAndWait(book));
@@ -223,31 +223,27 @@ TEST_F(AudioChannels, TagStatesAndVolumesComeBackWhenTheBookOpensAgain) {
     UnloadAndWait();
     EXPECT_FALSE(player->settings) << "the store is closed with the book";
 
-    // The store's file, read the way a fresh run reads it.
+    // The store's file, read the way a fresh run reads it: every switch was written.
     const std::shared_ptr<Prefs::Data> stored = Prefs::Load("app-story-1");
     EXPECT_FALSE(stored->Get<bool>("audio-manager-tag-narration", true));
     EXPECT_FALSE(stored->Get<bool>("audio-manager-tag-SoundFX", true));
     EXPECT_FALSE(stored->Get<bool>("audio-manager-tag-tips", true));
 
+    // Nothing reads them back: the same book opens with its tags on again (tips off, as always).
     ASSERT_TRUE(LoadAndWait(book));
-    EXPECT_FALSE(audio().Get("narration"));
-    EXPECT_FALSE(audio().Get("soundfx"));
+    EXPECT_TRUE(audio().Get("narration"));
+    EXPECT_TRUE(audio().Get("soundfx"));
     EXPECT_TRUE(audio().Get("music"));
-    EXPECT_FLOAT_EQ(audio().SoundFXVolume(), 0.25f);
-    EXPECT_FLOAT_EQ(audio().MusicVolume(), 0.5f);
-    audio().Set("narration", true);
     EXPECT_FALSE(audio().Get("tips"));
+    EXPECT_FLOAT_EQ(audio().SoundFXVolume(), 0.25f) << "the volumes are the host's, for every book";
+    EXPECT_FLOAT_EQ(audio().MusicVolume(), 0.5f);
+    audio().Set("narration", false);
     UnloadAndWait();
 
     ASSERT_TRUE(LoadAndWait(other));
-    EXPECT_TRUE(audio().Get("SoundFX")) << "another book keeps its own settings";
+    EXPECT_TRUE(audio().Get("SoundFX"));
     EXPECT_TRUE(audio().Get("narration"));
-    EXPECT_FLOAT_EQ(audio().SoundFXVolume(), 0.25f) << "the volumes are the host's, for every book";
     UnloadAndWait();
-
-    ASSERT_TRUE(LoadAndWait(book));
-    EXPECT_TRUE(audio().Get("narration")) << "the last switch wins";
-    EXPECT_FALSE(audio().Get("tips"));
 }
 
 TEST_F(AudioChannels, ABookWithoutUuidUsesTheSharedStoreAndPausingWritesOnlyAChangedStore) {
@@ -526,7 +522,7 @@ TEST_F(AudioChannels, SoftParticlesNeedShaderLevelThirtyAndNoOldPowerVrPart) {
     EXPECT_TRUE(player->qualityManager->softParticlesEnabled) << "the test backend reports level 35";
 }
 
-TEST_F(AudioChannels, TheScreenStaysLandscape) {
+TEST_F(AudioChannels, ABookCannotTurnTheScreen) {
     using Orientation = ViziVuzuza::ScreenOrientationManager::ScreenOrientation;
     ASSERT_TRUE(player->screenOrientationManager);
     player->screenOrientationManager->SetOrientation(Orientation::Portrait);

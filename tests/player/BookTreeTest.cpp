@@ -175,6 +175,74 @@ TEST_F(BookTree, MalformedRecordsAreSkippedWithALogLineAndTheRestIsBuilt) {
     }
 }
 
+TEST_F(BookTree, UnknownKindsAreReportedOncePerKindWithACount) {
+    auto node = [](int id, const char* kind) { return T({{"id", id}, {"components", T({{kind, T({})}})}}); };
+    auto action = [](int id, const char* type) { return T({{"type", type}, {"id", id}}); };
+    Project* project = Open(Book({SceneRec(1, "scene2d", {{"nodes", L({node(2, "text"), node(3, "text"), node(4, "sparkle")})},
+                                                          {"actions", L({action(10, "Teleport"), action(11, "Fly"),
+                                                                         action(12, "Teleport")})}}),
+                                  SceneRec(5, "scene2d", {{"nodes", L({node(6, "text")})},
+                                                          {"actions", L({action(13, "Teleport")})}})}));
+    ASSERT_TRUE(project);
+    EXPECT_EQ(log.Count("Unknown component: "), 2);
+    EXPECT_TRUE(log.Contains("Unknown component: text (3 nodes)"));
+    EXPECT_TRUE(log.Contains("Unknown component: sparkle (1 node)"));
+    EXPECT_EQ(log.Count("Action not found: "), 2);
+    EXPECT_TRUE(log.Contains("Action not found: {\"type\":\"Teleport\", \"id\":10} (3 actions of type \"Teleport\")"))
+        << "the first record of the kind stands for all";
+    EXPECT_TRUE(log.Contains("Action not found: {\"type\":\"Fly\", \"id\":11} (1 action of type \"Fly\")"));
+    for (Node* built : {project->references.GetNode(2), project->references.GetNode(6)})
+        EXPECT_TRUE(built) << "the nodes are built without the unknown component";
+
+    // Copies made while the book plays say nothing new about a kind already reported.
+    log.Clear();
+    project->scenes[0]->CreateChild<Node>(node(20, "text").AsTable());
+    EXPECT_FALSE(log.Contains("Unknown component: "));
+    project->scenes[0]->CreateChild<Node>(node(21, "glitter").AsTable());
+    project->scenes[0]->CreateChild<Node>(node(22, "glitter").AsTable());
+    EXPECT_EQ(log.Count("Unknown component: glitter"), 1);
+}
+
+TEST_F(BookTree, ScenesWithoutATypeOrCameraAreReported) {
+    Value camera = T({{"id", 90}, {"components", T({{"camera", T({})}})}});
+    Value picture = T({{"id", 91}, {"components", T({{"mesh", T({{"width", 1.0f}, {"height", 1.0f}})}})}});
+    struct Case {
+        const char* name;
+        Value scene;
+        const char* logged;  // empty: no warning about the scene
+    };
+    auto named = [](Value scene, const char* name) {
+        scene.AsTable()->Set("name", name);
+        return scene;
+    };
+    const std::vector<Case> cases = {
+        {"a type no scene has", named(SceneRec(7, "page", {{"nodes", L({camera})}}), "Intro"),
+         "Scene 7 (\"Intro\") has \"type\" \"page\", which is no scene type: it is taken as a main menu; give it one "
+         "of mainmenu, contents, hud"},
+        {"no type", T({{"id", 7}, {"nodes", L({camera})}}), "Scene 7 has no \"type\": it is taken as a main menu"},
+        {"a type that is not text", T({{"id", 7}, {"type", 3}, {"nodes", L({camera})}}), "Scene 7 has \"type\" 3, which"},
+        {"a known type", SceneRec(7, "scene2d", {{"nodes", L({camera})}}), ""},
+        {"a page without a camera", SceneRec(7, "scene2d"),
+         "Scene 7 has no camera and draws nothing: add a node with a \"camera\" component to it"},
+        {"an overlay with pictures but no camera", SceneRec(7, "hud", {{"nodes", L({picture})}}), "Scene 7 has no camera"},
+        {"an empty overlay", SceneRec(7, "hud"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        player->CreateChild<Scene>(c.scene.AsTable());
+        EXPECT_EQ(log.Count("Scene 7"), *c.logged ? 1 : 0);
+        if (*c.logged) { EXPECT_TRUE(log.Contains(c.logged)) << "log lacks: " << c.logged; }
+    }
+
+    // A 3D book shows its pages in the flip book, whose camera is not the scene's.
+    log.Clear();
+    TablePtr book3d = Book({SceneRec(7, "scene3d"), SceneRec(8, "scene2d", {{"nodes", L({camera})}})});
+    book3d->Set("type", "3d");
+    Open(book3d);
+    EXPECT_FALSE(log.Contains("has no camera"));
+}
+
 TEST_F(BookTree, BookRecordsThatCannotBeOpenedAreRefused) {
     struct Case {
         const char* name;

@@ -157,6 +157,7 @@ protected:
         TraceAction* raw = action.get();
         raw->id = id;
         raw->player = player;
+        raw->context = player->context;
         raw->project = scene->project;
         raw->scene = scene;
         raw->Initialize(*record.AsTable());

@@ -1,11 +1,19 @@
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInputModule.h"
 #include "player/actions/CustomCompleteAction.h"
+#include "player/actions/TapAction.h"
 #include "player/minigames/CustomPopup.h"
 #include "tests/player/PlayerTestSupport.h"
+#include "tests/player/components/ComponentTestSupport.h"
 #include "tools/bookpack/TypedJson.h"
 
 namespace {
@@ -14,17 +22,20 @@ using namespace PlayerTest;
 using ViziVuzuza::Project;
 using ViziVuzuza::Scene;
 
+// A sample book's source record, as bookpack reads it.
+TablePtr ReadSample(const std::string& name) {
+    std::ifstream in(std::string(PB_SOURCE_DIR) + "/samples/" + name + "/book.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    DecodeResult decoded = TypedJson::Read(text.str());
+    EXPECT_TRUE(decoded) << decoded.Message();
+    return decoded.value.AsTable();
+}
+
 // The sample book that ships with the sources must keep opening.
 class SampleBook : public Fixture {
 protected:
-    TablePtr Read(const std::string& name) {
-        std::ifstream in(std::string(PB_SOURCE_DIR) + "/samples/" + name + "/book.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        DecodeResult decoded = TypedJson::Read(text.str());
-        EXPECT_TRUE(decoded) << decoded.Message();
-        return decoded.value.AsTable();
-    }
+    TablePtr Read(const std::string& name) { return ReadSample(name); }
 };
 
 TEST_F(SampleBook, GardenWalkOpensWithItsScenesPagesAndPopup) {
@@ -59,6 +70,57 @@ TEST_F(SampleBook, GardenWalksPopupGameEndsThroughItsHook) {
     EXPECT_TRUE(hook->isActive) << "auto-started through its group";
     popup->popup->PopupComplete();
     EXPECT_EQ(player->GetCurrentPopup(), popup) << "the hook decides what follows, the popup stays";
+}
+
+// The cover as a reader meets it: a tap on its title or its start button bounces it.
+class SampleCover : public component_test::ComponentFixture {
+protected:
+    void SetUp() override {
+        ComponentFixture::SetUp();
+        engine::Entity* events = engine::Entity::Create("EventSystem");
+        events->AddBehaviour<engine::EventSystem>();
+        events->AddBehaviour<engine::PointerInputModule>();
+    }
+    void Tap(float x, float y) {
+        // The cover's camera sees 14.5 units above and below the centre of the 1280 x 720 screen.
+        const float pixelsPerUnit = 720.0f / 29.0f;
+        const engine::Vector2 at{640 + x * pixelsPerUnit, 360 + y * pixelsPerUnit};
+        for (engine::TouchPhase phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+            engine::Input::InjectTouch(0, phase, at);
+            Frame();
+        }
+    }
+};
+
+TEST_F(SampleCover, TheTitleAndTheStartButtonBounceWhenTapped) {
+    Project* project = Open(ReadSample("garden-walk"));
+    ASSERT_TRUE(project);
+    Show(project->scenes[0]);
+    Frame();
+    const struct {
+        const char* name;
+        int node;
+        float x, y;
+    } pictures[] = {{"title", 12, 0, 5}, {"start button", 13, 0, -5}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        engine::Transform& t = N(p.node)->entity()->transform();
+        ASSERT_EQ(t.localScale(), engine::Vector3(1, 1, 1));
+        Tap(p.x, p.y);
+        float widest = 0;
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            widest = std::max(widest, std::abs(t.localScale().x - 1.0f));
+        }
+        EXPECT_GT(widest, 0.08f) << "the tap shows";
+        EXPECT_EQ(t.localScale(), engine::Vector3(1, 1, 1)) << "and the picture comes back";
+    }
+    // Every bounce of the book lasts long enough to be seen.
+    for (int id : {100, 102, 201, 301, 601}) {
+        auto* tap = dynamic_cast<ViziVuzuza::Actions::TapAction*>(project->references.GetAction(id));
+        ASSERT_TRUE(tap) << id;
+        EXPECT_GE(tap->time, 0.2f) << id;
+    }
 }
 
 }  // namespace

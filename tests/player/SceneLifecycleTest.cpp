@@ -4,7 +4,11 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/core/Level.h"
 #include "player/BaseAddon.h"
+#include "player/Player.h"
+#include "player/assets/AddonLevels.h"
+#include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace {
@@ -126,6 +130,33 @@ TEST_F(Lifecycle, EnabledAddonsHearEveryPreparedScene) {
     scene->PreparePlaying();
     EXPECT_EQ(trace.Take().find("addon:"), std::string::npos);
     EXPECT_TRUE(player->addons.empty());
+}
+
+// Ids are unique by intent only: a book may give a node or an action its scene's id.
+class SceneAddons : public Fixture {};
+
+TEST_F(SceneAddons, LoadEvenWhenANodeOrActionSharesTheScenesId) {
+    ViziVuzuza::AddonLevels::Register("stars", [](engine::Level&) {});
+    ViziVuzuza::AddonLevels::Register("rain", [](engine::Level&) {});
+    Project* project = Open(Book({SceneRec(100, "scene2d", {{"addons", L({"stars"})}, {"nodes", L({T({{"id", 100}})})}}),
+                                  SceneRec(200, "scene2d", {{"addons", L({"rain"})},
+                                                            {"actions", L({T({{"type", "Group"}, {"id", 200}})})}})}));
+    ASSERT_TRUE(project);
+    ASSERT_NE(project->references.GetScene(100), project->scenes[0]) << "the node took the id first";
+    auto loaded = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i < engine::Level::count(); ++i)
+            if (engine::Level::GetAt(i)->isLoaded() && engine::Level::GetAt(i) != engine::Level::Active())
+                names.push_back(engine::Level::GetAt(i)->name());
+        return names;
+    };
+    player->assetsManager->LoadSceneAddons(100);
+    EXPECT_EQ(loaded(), std::vector<std::string>{"stars-addon"});
+    player->assetsManager->LoadSceneAddons(200);
+    engine::Engine::Instance().Step(0.02f);
+    EXPECT_EQ(loaded(), std::vector<std::string>{"rain-addon"});
+    ViziVuzuza::AddonLevels::Remove("stars");
+    ViziVuzuza::AddonLevels::Remove("rain");
 }
 
 TEST(PageMaterials, ShaderFollowsTheReadAlongLayersOfTheRecord) {

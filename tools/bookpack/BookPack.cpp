@@ -80,12 +80,13 @@ bool ReadTypedJson(const std::string& file, Value& value, std::ostream& err) {
 }
 
 bool Pack(const Value& value, bool lzf, const std::string& source, std::vector<uint8_t>& bytes, std::ostream& err) {
-    std::string error;
-    if (!BOR::Encode(value, bytes, error)) {
-        err << "bookpack: " << source << ": cannot encode: " << error << "\n";
+    EncodeResult encoded = BOR::Encode(value);
+    if (encoded && lzf) encoded = LZF::Compress(encoded.value);
+    if (!encoded) {
+        err << "bookpack: " << source << ": cannot encode: " << encoded.Message() << "\n";
         return false;
     }
-    if (lzf) bytes = LZF::Compress(bytes);
+    bytes = std::move(encoded.value);
     return true;
 }
 
@@ -172,13 +173,12 @@ int BookPack::Decode(const std::string& file, std::ostream& out, std::ostream& e
         return 1;
     }
     if (EndsWith(file, "lzf")) {
-        std::vector<uint8_t> plain;
-        std::string error;
-        if (!LZF::Decompress(bytes, plain, error)) {
-            err << "bookpack: " << file << ": " << error << "\n";
+        EncodeResult plain = LZF::Decompress(bytes);
+        if (!plain) {
+            err << "bookpack: " << file << ": " << plain.Message() << "\n";
             return 1;
         }
-        bytes = std::move(plain);
+        bytes = std::move(plain.value);
     }
     const DecodeResult r = BOR::Decode(bytes);
     if (!r) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/data/DecodeResult.h"
+#include "foundation/data/CodecResult.h"
 #include "foundation/data/Value.h"
 
 // The JSON form of data trees that book sources are written in. Strings, booleans, null, arrays

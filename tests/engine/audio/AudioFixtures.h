@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/platform/Process.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace audio_test {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Routine.h"
-#include "tests/support/AllocationCounter.h"
+#include "testing/support/AllocationCounter.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "tests/servers/ChildProcess.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/ChildProcess.h"
+#include "testing/servers/TempFolder.h"
 
 using engine::Files;
 using testing::ElementsAre;

@@ -3,7 +3,7 @@
 
 #include "engine/io/Files.h"
 #include "engine/io/PathGuard.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 using engine::Files;
 using engine::PathGuard;

@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestCertificates.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestCertificates.h"
+#include "testing/servers/TestServer.h"
 
 using engine::WebRequest;
 using pbtest::TestServer;

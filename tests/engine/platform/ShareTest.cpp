@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Share;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/platform/Process.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 using engine::UrlOpener;
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <map>
 
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestCertificates.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestCertificates.h"
 
 namespace fs = std::filesystem;
 using engine::ZipArchive;

@@ -15,11 +15,15 @@
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/SdlInputPump.h"
+#include "player/render/BookShaders.h"
 #include "tests/engine/render/RenderTestScene.h"
-#include "tests/support/HeadlessGlTest.h"
+#include "testing/support/HeadlessGlTest.h"
 
 namespace engine {
 namespace {
+
+// The book's picture shaders are the engine's working example of keywords and clip rects here.
+const bool bookShadersRegistered = (ViziVuzuza::BookShaders::Register(), true);
 
 constexpr int kSize = 64;
 

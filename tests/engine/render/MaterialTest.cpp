@@ -5,9 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
+#include "player/render/BookShaders.h"
 
 namespace engine {
 namespace {
+
+// The book's picture shaders are the engine's working example of keywords and clip rects here.
+const bool bookShadersRegistered = (ViziVuzuza::BookShaders::Register(), true);
 
 class MaterialTest : public testing::Test {
 protected:

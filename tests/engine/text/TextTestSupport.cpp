@@ -10,7 +10,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 namespace texttest {
 

@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "tests/support/HeadlessGlTest.h"
+#include "testing/support/HeadlessGlTest.h"
 
 namespace engine {
 namespace {

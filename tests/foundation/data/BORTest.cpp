@@ -84,7 +84,7 @@ TEST(BOR, EncodesTheDocumentedByteForms) {
          "00 C2 42 61 62 01 02 81"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToHex(BOR::Encode(c.value)), c.bytes) << c.name;
+        EXPECT_EQ(ToHex(BOR::Encode(c.value).value), c.bytes) << c.name;
     }
 }
 
@@ -96,7 +96,7 @@ TEST(BOR, PackedCountsUseOneTwoOrThreeBytes) {
                  {4194303, "00 E9 FF FF FF"}};
     for (const auto& c : cases) {
         Value bytes(std::make_shared<ByteArray>(c.count, uint8_t{7}));
-        const auto encoded = BOR::Encode(bytes);
+        const auto encoded = BOR::Encode(bytes).value;
         const std::string prefix = c.prefix;
         EXPECT_EQ(ToHex(encoded, (prefix.size() + 1) / 3), prefix) << c.count;
         const DecodeResult back = BOR::Decode(encoded);
@@ -105,22 +105,19 @@ TEST(BOR, PackedCountsUseOneTwoOrThreeBytes) {
     }
 }
 
-TEST(BOR, RefusesWhatItCannotCarryInStrictModeAndWritesNullOtherwise) {
+TEST(BOR, RefusesTreesItCannotCarry) {
     Value tooLong(std::make_shared<FloatArray>(BOR::MaxArrayCount + 1));
-    std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_FALSE(BOR::Encode(tooLong, out, error));
-    EXPECT_NE(error.find("too long"), std::string::npos);
-    engine::LogCapture capture;
-    EXPECT_EQ(ToHex(BOR::Encode(tooLong)), "00 F8");
-    EXPECT_TRUE(capture.Contains("too long"));
+    const EncodeResult longArray = BOR::Encode(tooLong);
+    EXPECT_FALSE(longArray);
+    EXPECT_NE(longArray.reason.find("too long"), std::string::npos);
 
     // A table that holds itself (possible with shared tables) must not recurse forever.
     Value self = Value::NewTable();
     self.AsTable()->Set("me", self);
     self.AsTable()->Set("n", 1);
-    EXPECT_FALSE(BOR::Encode(self, out, error));
-    EXPECT_EQ(ToHex(BOR::Encode(self)), "00 C2 42 6D 65 F8 41 6E 01");
+    const EncodeResult cycle = BOR::Encode(self);
+    EXPECT_FALSE(cycle);
+    EXPECT_NE(cycle.reason.find("contains itself"), std::string::npos);
     self.AsTable()->Clear();  // break the cycle so the test does not leak
 }
 
@@ -220,7 +217,7 @@ TEST(BOR, StringRingRefersBackAtMost255Entries) {
             list->Add(Distinct(i));
         }
         list->Add(Distinct(0));
-        const std::string hex = ToHex(BOR::Encode(Value(list)));
+        const std::string hex = ToHex(BOR::Encode(Value(list)).value);
         EXPECT_EQ(hex.substr(hex.size() - std::string(c.tail).size()), c.tail) << c.distinctBefore;
     }
 }
@@ -238,7 +235,7 @@ TEST(BOR, StringRingStaysInStepPastItsSize) {
     list->Add("\xC3\xA9t\xC3\xA9");
     list->Add("\xFF\xFE");  // ill-formed: enters the ring as the two U+FFFD the reader sees
     list->Add("\xFF\xFE");
-    const auto encoded = BOR::Encode(Value(list));
+    const auto encoded = BOR::Encode(Value(list)).value;
     const DecodeResult back = BOR::Decode(encoded);
     ASSERT_TRUE(back) << back.Message();
     ASSERT_EQ(back.value.AsList()->Count(), list->Count());
@@ -257,19 +254,19 @@ TEST(BOR, RandomTreesRoundTripExactly) {
     std::mt19937 rng(1234);
     for (int i = 0; i < 200; ++i) {
         const Value tree = RandomTree(rng, RandomTreeOptions{});
-        const auto encoded = BOR::Encode(tree);
+        const auto encoded = BOR::Encode(tree).value;
         const DecodeResult back = BOR::Decode(encoded);
         ASSERT_TRUE(back) << back.Message();
         ASSERT_EQ(back.value, tree) << "tree " << i;
         // Re-encoding the decoded tree gives the same bytes.
-        ASSERT_EQ(BOR::Encode(back.value), encoded);
+        ASSERT_EQ(BOR::Encode(back.value).value, encoded);
     }
 }
 
 TEST(BOR, EveryTruncationOfARealTreeFailsCleanly) {
     std::mt19937 rng(99);
     const Value tree = RandomTree(rng, RandomTreeOptions{});
-    const auto encoded = BOR::Encode(tree);
+    const auto encoded = BOR::Encode(tree).value;
     for (size_t n = 1; n < encoded.size(); ++n) {
         std::vector<uint8_t> cut(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(n));
         EXPECT_FALSE(BOR::Decode(cut)) << n;
@@ -300,7 +297,7 @@ TEST(BOR, LongIntegerArraysOfEveryFormReadBack) {
         for (int n : {7, 8, 9, 17, 1000}) {
             auto items = std::make_shared<IntArray>();
             for (int i = 0; i < n; ++i) items->push_back(c.element(i));
-            const DecodeResult r = BOR::Decode(BOR::Encode(Value(items)));
+            const DecodeResult r = BOR::Decode(BOR::Encode(Value(items)).value);
             ASSERT_TRUE(r) << c.name << " " << n << ": " << r.Message();
             EXPECT_EQ(r.value, Value(items)) << c.name << " " << n;
         }

@@ -53,7 +53,7 @@ TEST(CBOR, EncodesTheDialect) {
         {"table", TableOf({{"a", 1}, {Value(2), "ab"}}), false, "a241610102426162"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToLowerHex(CBOR::Encode(c.value, c.references)), c.hex) << c.name;
+        EXPECT_EQ(ToLowerHex(CBOR::Encode(c.value, c.references).value), c.hex) << c.name;
     }
 }
 
@@ -62,7 +62,7 @@ TEST(CBOR, FarReferencesUseTwoBytes) {
     for (int i = 0; i < 20; ++i) list->Add("s" + std::to_string(100 + i));
     list->Add("s100");  // distance 20
     list->Add("s101");  // distance 19: references do not enter the ring
-    const auto bytes = CBOR::Encode(Value(list), true);
+    const auto bytes = CBOR::Encode(Value(list), true).value;
     const std::string hex = ToLowerHex(bytes);
     EXPECT_EQ(hex.substr(hex.size() - 6), "f814f3");
     const DecodeResult r = CBOR::Decode(bytes);
@@ -184,7 +184,7 @@ TEST(CBOR, RandomTreesRoundTripWithAndWithoutReferences) {
     for (int i = 0; i < 200; ++i) {
         const Value tree = RandomTree(rng, CborKinds());
         for (bool references : {false, true}) {
-            const DecodeResult r = CBOR::Decode(CBOR::Encode(tree, references));
+            const DecodeResult r = CBOR::Decode(CBOR::Encode(tree, references).value);
             ASSERT_TRUE(r) << r.Message();
             ASSERT_EQ(r.value, tree) << i << " references " << references;
         }
@@ -222,7 +222,7 @@ TEST(CBOR, Cbor2ReadsWhatWeWrite) {
     o.specialFloats = false;
     for (int i = 0; i < 60; ++i) {
         const Value tree = RandomTree(rng, o);
-        WriteFile(dir / (std::to_string(i) + ".cbor"), CBOR::Encode(tree));
+        WriteFile(dir / (std::to_string(i) + ".cbor"), CBOR::Encode(tree).value);
         WriteText(dir / (std::to_string(i) + ".json"), ToJson(tree).dump());
     }
     std::string output;

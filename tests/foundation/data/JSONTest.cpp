@@ -10,6 +10,10 @@
 
 namespace {
 
+// The written text, or nothing when the writer refused the tree.
+std::optional<std::string> Written(const TextResult& r) {
+    return r ? std::optional<std::string>(r.value) : std::nullopt;
+}
 
 struct DecodeCase {
     const char* name;
@@ -112,11 +116,11 @@ TEST(JSON, WriterFormat) {
         {"date cannot be written", Value(DateTime()), std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(JSON::JsonEncode(c.value), c.text) << c.name;
+        EXPECT_EQ(Written(JSON::JsonEncode(c.value)), c.text) << c.name;
     }
     Value self = Value::NewList();
     self.AsList()->Add(self);
-    EXPECT_EQ(JSON::JsonEncode(self), std::nullopt);
+    EXPECT_EQ(Written(JSON::JsonEncode(self)), std::nullopt);
     self.AsList()->Clear();
 }
 
@@ -179,13 +183,13 @@ TEST(JSON, AgreesWithNlohmannOnTheStrictSubset) {
             ASSERT_EQ(r.value, tree) << theirs;
         }
         // Our text, read by nlohmann.
-        const auto ours = JSON::JsonEncode(tree);
-        ASSERT_TRUE(ours.has_value());
-        const auto parsed = nlohmann::ordered_json::parse(*ours, nullptr, false);
-        ASSERT_FALSE(parsed.is_discarded()) << *ours;
-        ASSERT_EQ(parsed, expected) << *ours;
+        const TextResult ours = JSON::JsonEncode(tree);
+        ASSERT_TRUE(ours) << ours.Message();
+        const auto parsed = nlohmann::ordered_json::parse(ours.value, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << ours.value;
+        ASSERT_EQ(parsed, expected) << ours.value;
         // And our own text reads back.
-        ASSERT_EQ(JSON::Decode(*ours), tree) << *ours;
+        ASSERT_EQ(JSON::Decode(ours.value), tree) << ours.value;
     }
 }
 

@@ -37,15 +37,14 @@ TEST(LZF, RoundTripsWithLiblzfsOwnCompressor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.size));
         const auto original = Sample(c.kind, c.size);
-        for (const auto& packed : {LibCompress(original), LZF::Compress(original)}) {
+        for (const auto& packed : {LibCompress(original), LZF::Compress(original).value}) {
             ASSERT_FALSE(packed.empty());
-            std::vector<uint8_t> out;
-            std::string error;
-            ASSERT_TRUE(LZF::Decompress(packed, out, error)) << error;
-            EXPECT_EQ(out, original);
+            const EncodeResult out = LZF::Decompress(packed);
+            ASSERT_TRUE(out) << out.Message();
+            EXPECT_EQ(out.value, original);
         }
         // Our compressed form is plain LZF: liblzf reads it back.
-        const auto ours = LZF::Compress(original);
+        const auto ours = LZF::Compress(original).value;
         std::vector<uint8_t> back(c.size);
         EXPECT_EQ(lzf_decompress(ours.data(), static_cast<unsigned>(ours.size()), back.data(),
                                  static_cast<unsigned>(back.size())),
@@ -57,31 +56,29 @@ TEST(LZF, RoundTripsWithLiblzfsOwnCompressor) {
 TEST(LZF, BookRecordSurvivesCompressionAndEveryCutIsRefused) {
     std::mt19937 rng(5);
     const Value tree = RandomTree(rng, RandomTreeOptions{});
-    const auto record = BOR::Encode(tree);
+    const auto record = BOR::Encode(tree).value;
     const auto packed = LibCompress(record);
-    std::vector<uint8_t> out;
-    std::string error;
-    ASSERT_TRUE(LZF::Decompress(packed, out, error)) << error;
-    const DecodeResult r = BOR::Decode(out);
+    const EncodeResult out = LZF::Decompress(packed);
+    ASSERT_TRUE(out) << out.Message();
+    const DecodeResult r = BOR::Decode(out.value);
     ASSERT_TRUE(r) << r.Message();
     EXPECT_EQ(r.value, tree);
 
     for (size_t n = 1; n < packed.size(); ++n) {
         std::vector<uint8_t> cut(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(n));
-        if (LZF::Decompress(cut, out, error)) {
+        const EncodeResult part = LZF::Decompress(cut);
+        if (part) {
             // Cut between tokens: a prefix of the record, which the record decoder refuses.
-            ASSERT_LT(out.size(), record.size());
-            ASSERT_TRUE(std::equal(out.begin(), out.end(), record.begin())) << n;
-            EXPECT_FALSE(BOR::Decode(out)) << n;
+            ASSERT_LT(part.value.size(), record.size());
+            ASSERT_TRUE(std::equal(part.value.begin(), part.value.end(), record.begin())) << n;
+            EXPECT_FALSE(BOR::Decode(part.value)) << n;
         } else {
-            EXPECT_TRUE(out.empty());
+            EXPECT_TRUE(part.value.empty());
         }
     }
 }
 
 TEST(LZF, RefusesCorruptStreams) {
-    std::string error;
-    std::vector<uint8_t> out;
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -91,26 +88,28 @@ TEST(LZF, RefusesCorruptStreams) {
         {"back reference cut short", {0x00, 'a', 0xE0}},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(LZF::Decompress(c.bytes, out, error)) << c.name;
-        EXPECT_EQ(error, "corrupt or truncated LZF data") << c.name;
-        EXPECT_TRUE(out.empty());
+        const EncodeResult out = LZF::Decompress(c.bytes);
+        EXPECT_FALSE(out) << c.name;
+        EXPECT_EQ(out.reason, "corrupt or truncated LZF data") << c.name;
+        EXPECT_TRUE(out.value.empty());
     }
-    EXPECT_TRUE(LZF::Decompress({}, out, error));
-    EXPECT_TRUE(out.empty());
+    const EncodeResult empty = LZF::Decompress({});
+    EXPECT_TRUE(empty);
+    EXPECT_TRUE(empty.value.empty());
 }
 
 TEST(LZF, OutputIsBoundedEvenForStreamsThatExpandHugely) {
     // Zeros compress about 88 to 1; a stream that would expand past the cap is refused, not
     // allocated.
     const std::vector<uint8_t> zeros(1 << 20, 0);
-    const auto packed = LZF::Compress(zeros);
-    std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_FALSE(LZF::Decompress(packed, out, error, zeros.size() - 1));
-    EXPECT_NE(error.find("larger than"), std::string::npos);
-    EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(LZF::Decompress(packed, out, error, zeros.size()));
-    EXPECT_EQ(out, zeros);
+    const auto packed = LZF::Compress(zeros).value;
+    const EncodeResult tooBig = LZF::Decompress(packed, zeros.size() - 1);
+    EXPECT_FALSE(tooBig);
+    EXPECT_NE(tooBig.reason.find("larger than"), std::string::npos);
+    EXPECT_TRUE(tooBig.value.empty());
+    const EncodeResult fits = LZF::Decompress(packed, zeros.size());
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(fits.value, zeros);
 }
 
 }  // namespace

@@ -17,10 +17,9 @@ constexpr int64_t kEpoch2001 = 978307200;
 
 
 std::vector<uint8_t> Encode(const Value& v) {
-    std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_TRUE(Plist::Encode(v, out, error)) << error;
-    return out;
+    const EncodeResult r = Plist::Encode(v);
+    EXPECT_TRUE(r) << r.Message();
+    return r.value;
 }
 
 // The objects part of an encoding (after the magic, before the offset table).
@@ -83,15 +82,15 @@ TEST(Plist, EncodesTheDocumentedForms) {
 }
 
 TEST(Plist, RefusesKindsItDoesNotCarry) {
-    std::vector<uint8_t> out;
-    std::string error;
-    EXPECT_FALSE(Plist::Encode(TableOf({{"v", DataVector2{1, 2}}}), out, error));
-    EXPECT_EQ(error, "Not found type for: (1, 2)");
-    EXPECT_FALSE(Plist::Encode(TableOf({{Value(1), "x"}}), out, error));
-    EXPECT_EQ(error.rfind("Not found type for: 1", 0), 0u);
+    const EncodeResult vector = Plist::Encode(TableOf({{"v", DataVector2{1, 2}}}));
+    EXPECT_FALSE(vector);
+    EXPECT_EQ(vector.reason, "Not found type for: (1, 2)");
+    const EncodeResult intKey = Plist::Encode(TableOf({{Value(1), "x"}}));
+    EXPECT_FALSE(intKey);
+    EXPECT_EQ(intKey.reason.rfind("Not found type for: 1", 0), 0u);
     Value self = Value::NewTable();
     self.AsTable()->Set("me", self);
-    EXPECT_FALSE(Plist::Encode(self, out, error));
+    EXPECT_FALSE(Plist::Encode(self));
     self.AsTable()->Clear();
 }
 

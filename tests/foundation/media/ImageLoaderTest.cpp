@@ -15,8 +15,8 @@
 #include "engine/io/Paths.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture2D.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestServer.h"
 
 namespace fs = std::filesystem;
 using Fault = pbtest::TestServer::Fault;

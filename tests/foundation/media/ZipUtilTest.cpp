@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/core/ThreadPool.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestCertificates.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestCertificates.h"
 
 namespace fs = std::filesystem;
 

@@ -127,7 +127,7 @@ class BinMsgWrite : public testing::TestWithParam<WriteCase> {};
 TEST_P(BinMsgWrite, GivesTheFormatsBytesAndReadsBack) {
     const WriteCase& c = GetParam();
     const Value value = c.value();
-    const std::vector<uint8_t> encoded = BinMsg::Encode(value);
+    const std::vector<uint8_t> encoded = BinMsg::Encode(value).value;
     EXPECT_EQ(Hex(encoded), Hex(Doc(c.hex)));
     const DecodeResult decoded = Decode(encoded);
     ASSERT_TRUE(decoded.ok) << decoded.reason << " at " << decoded.position;
@@ -159,7 +159,7 @@ TEST(BinMsgCount, EachFormStartsWhereTheFormatSays) {
     };
     for (const auto& c : cases) {
         const Value value = Nulls(c.count);
-        const std::vector<uint8_t> encoded = BinMsg::Encode(value);
+        const std::vector<uint8_t> encoded = BinMsg::Encode(value).value;
         const std::string want = c.prefix;
         EXPECT_EQ(Hex(encoded, 6).substr(0, want.size()), want) << c.count;
         EXPECT_EQ(encoded.size(), 6 + Bytes(c.prefix).size() + c.count) << c.count;
@@ -175,7 +175,7 @@ TEST(BinMsgCount, TableOf262144EntriesUsesTheFourByteForm) {
     for (int i = 0; i < 262144; ++i) {
         table->Set(std::to_string(i), i);
     }
-    const std::vector<uint8_t> encoded = BinMsg::Encode(Value(table));
+    const std::vector<uint8_t> encoded = BinMsg::Encode(Value(table)).value;
     EXPECT_EQ(Hex(encoded, 6).substr(0, 11), "DC 04 00 00");
     const DecodeResult decoded = Decode(encoded);
     ASSERT_TRUE(decoded.ok) << decoded.reason;
@@ -193,7 +193,7 @@ TEST(BinMsgStrings, ReferencesTakeTheShortFormBelowId1024) {
     };
     for (const auto& c : cases) {
         const Value list = DistinctStrings(c.distinct, {Value("s" + std::to_string(c.distinct - 1))});
-        const std::vector<uint8_t> encoded = BinMsg::Encode(list);
+        const std::vector<uint8_t> encoded = BinMsg::Encode(list).value;
         const std::string hex = Hex(encoded);
         const std::string tail = c.tail;
         ASSERT_GE(hex.size(), tail.size());
@@ -208,7 +208,7 @@ TEST(BinMsgStrings, ReferencesTakeTheShortFormBelowId1024) {
 TEST(BinMsgStrings, LongStringsAreAlwaysWrittenInFullAndTakeNoId) {
     const std::string longText(256, 'x');
     const Value list = List({longText, longText, "a", "a"});
-    const std::vector<uint8_t> encoded = BinMsg::Encode(list);
+    const std::vector<uint8_t> encoded = BinMsg::Encode(list).value;
     // Two full copies of 256 bytes, then "a" with id 0 and its reference.
     EXPECT_EQ(encoded.size(), 6 + 1 + 2 * (2 + 256) + 2 + 2);
     EXPECT_EQ(Hex(encoded, encoded.size() - 4), "21 61 1C 00");
@@ -219,7 +219,7 @@ TEST(BinMsgStrings, LongStringsAreAlwaysWrittenInFullAndTakeNoId) {
 
 TEST(BinMsgStrings, IdsStopAt65536AndLaterStringsStayInFull) {
     const Value list = DistinctStrings(65537, {Value("s65536"), Value("s0")});
-    const std::vector<uint8_t> encoded = BinMsg::Encode(list);
+    const std::vector<uint8_t> encoded = BinMsg::Encode(list).value;
     const std::string hex = Hex(encoded);
     // s65536 got no id, so its repeat is written in full; s0 is still referenced.
     EXPECT_EQ(hex.substr(hex.size() - 26), "26 73 36 35 35 33 36 1C 00");
@@ -392,7 +392,7 @@ Value RichTable() {
 }
 
 TEST(BinMsgBad, EveryTruncationOfADocumentFailsCleanly) {
-    const std::vector<uint8_t> full = BinMsg::Encode(RichTable());
+    const std::vector<uint8_t> full = BinMsg::Encode(RichTable()).value;
     ASSERT_TRUE(Decode(full).ok);
     for (size_t length = 7; length < full.size(); ++length) {
         const std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<ptrdiff_t>(length));
@@ -414,7 +414,7 @@ TEST(BinMsgBad, DeepNestingIsRefusedNotFollowed) {
 
 TEST(BinMsgBad, RandomBytesNeverCrash) {
     std::mt19937 rng(1234);
-    const std::vector<uint8_t> seed = BinMsg::Encode(RichTable());
+    const std::vector<uint8_t> seed = BinMsg::Encode(RichTable()).value;
     for (int round = 0; round < 2000; ++round) {
         std::vector<uint8_t> bytes = seed;
         const int flips = 1 + static_cast<int>(rng() % 4);
@@ -445,18 +445,18 @@ TEST(BinMsgEncode, RefusesWhatCouldNotBeReadBack) {
         {"table with a null key", nullKey, "key is null"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_TRUE(BinMsg::Encode(c.value, &error).empty()) << c.name;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        const EncodeResult r = BinMsg::Encode(c.value);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
     }
     selfList.AsList()->Clear();  // break the cycle so the test does not leak it
 }
 
 TEST(BinMsgEncode, SizeEstimateDoesNotChangeTheBytes) {
     const Value value = RichTable();
-    const std::vector<uint8_t> reference = BinMsg::Encode(value);
+    const std::vector<uint8_t> reference = BinMsg::Encode(value).value;
     for (int estimate : {0, 1, 100, 6144, 1 << 20}) {
-        EXPECT_EQ(BinMsg::Encode(value, estimate), reference) << estimate;
+        EXPECT_EQ(BinMsg::Encode(value, estimate).value, reference) << estimate;
     }
 }
 
@@ -488,7 +488,7 @@ TEST(BinMsgRoundTrip, EveryKindTheTreeHoldsComesBack) {
         all->Set(e.key, e.value);
     }
     const Value value(all);
-    const DecodeResult decoded = Decode(BinMsg::Encode(value));
+    const DecodeResult decoded = Decode(BinMsg::Encode(value).value);
     ASSERT_TRUE(decoded.ok) << decoded.reason;
     // Dates come back local; compare their instants and everything else as is.
     const TablePtr& back = decoded.value.AsTable();
@@ -518,7 +518,7 @@ TEST(BinMsgRoundTrip, DatesTruncateToWholeSecondsAndClampAtTheTop) {
     };
     for (const auto& c : cases) {
         const Value date(DateTime(epoch1980 + c.micros, DateTime::Kind::Utc));
-        EXPECT_EQ(Hex(BinMsg::Encode(date), 6), c.hex) << c.micros;
+        EXPECT_EQ(Hex(BinMsg::Encode(date).value, 6), c.hex) << c.micros;
     }
 }
 

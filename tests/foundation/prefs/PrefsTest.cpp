@@ -19,8 +19,8 @@
 #include "foundation/prefs/BinMsg.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
-#include "tests/servers/ChildProcess.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/ChildProcess.h"
+#include "testing/servers/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +106,7 @@ protected:
 
     // A store file with these entries, written by the encoder itself.
     void Seed(const std::string& id, std::initializer_list<std::pair<Value, Value>> entries) {
-        PutFile(DataDir() / Prefs::FileName(id), BinMsg::Encode(Value(std::make_shared<Hashtable>(entries))));
+        PutFile(DataDir() / Prefs::FileName(id), BinMsg::Encode(Value(std::make_shared<Hashtable>(entries))).value);
     }
 
     std::optional<PrefsFolders> folders_;
@@ -135,7 +135,7 @@ TEST_F(PrefsTest, SaveWritesExactlyTheEncodedTableOwnerOnly) {
 
     const fs::path file = DataDir() / "prefs-user-prefs.txt";
     EXPECT_EQ(Prefs::GetPath("user-prefs"), file.string());
-    EXPECT_EQ(FileBytes(file), BinMsg::Encode(Value(store->GetData())));
+    EXPECT_EQ(FileBytes(file), BinMsg::Encode(Value(store->GetData())).value);
     EXPECT_EQ(Stamp(file).mode, 0600u);
     // Only the store's file: no temporary file is left behind.
     EXPECT_EQ(Listing(DataDir()), std::vector<std::string>{"prefs-user-prefs.txt"});
@@ -399,7 +399,7 @@ TEST_F(PrefsTest, StaticFileOperationsWorkOnTheStoresFile) {
 
 TEST_F(PrefsTest, EmptyIdNeverReadsOrWrites) {
     engine::LogCapture log;
-    PutFile(DataDir() / "prefs.txt", BinMsg::Encode(Value(std::make_shared<Hashtable>(Hashtable{{"a", 1}}))));
+    PutFile(DataDir() / "prefs.txt", BinMsg::Encode(Value(std::make_shared<Hashtable>(Hashtable{{"a", 1}}))).value);
     const auto store = Prefs::Load("");
     EXPECT_TRUE(store->GetData()->Empty());
     store->Set("a", 2);
@@ -415,7 +415,7 @@ TEST_F(PrefsTest, EmptyIdNeverReadsOrWrites) {
 
 TEST_F(PrefsTest, DamagedFileOpensEmptyAndIsKeptAside) {
     std::vector<uint8_t> truncated = BinMsg::Encode(Value(std::make_shared<Hashtable>(
-        Hashtable{{"userKey", "k-1"}, {"Session", 12}, {"Language", "English"}})));
+        Hashtable{{"userKey", "k-1"}, {"Session", 12}, {"Language", "English"}}))).value;
     truncated.resize(truncated.size() - 3);
     const struct {
         const char* name;
@@ -424,7 +424,7 @@ TEST_F(PrefsTest, DamagedFileOpensEmptyAndIsKeptAside) {
         {"three bytes", {0xC1, 0x21, 0x61}},
         {"truncated table", truncated},
         {"garbage", {0, 0, 0, 0, 0, 0, 0x19, 0xFF, 0xFE, 0xFD}},
-        {"not a table", BinMsg::Encode(Value(std::make_shared<ArrayList>(ArrayList{1, 2})))},
+        {"not a table", BinMsg::Encode(Value(std::make_shared<ArrayList>(ArrayList{1, 2}))).value},
         {"null table key", {0, 0, 0, 0, 0, 0, 0xC1, 0x00, 0x07, 0x05}},
     };
     for (const auto& c : cases) {

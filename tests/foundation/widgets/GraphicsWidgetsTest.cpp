@@ -17,7 +17,7 @@
 #include "foundation/widgets/AnimatedRawImage.h"
 #include "foundation/widgets/BuildDate.h"
 #include "foundation/widgets/NonDrawingGraphic.h"
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 using engine::Entity;
 using engine::Vector2;

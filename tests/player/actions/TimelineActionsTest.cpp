@@ -262,6 +262,37 @@ TEST_F(TimelineActionsTest, APausedPageHoldsThePlayback) {
     EXPECT_EQ(TL(1)->CurrentFrame(), 6);
 }
 
+TEST_F(TimelineActionsTest, APopupOpenedFromStartHoldsThePlaybackUnderneath) {
+    struct Case {
+        const char* name;
+        bool pausedBefore;   // the page is already covered when the action starts
+        bool pauseOnStart;   // the "Start" relation covers it
+    };
+    const Case cases[] = {{"paused by its Start relation", false, true}, {"started on a paused page", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        PutAnimation("anim", 24, 12);
+        Scene* page = Page({NodeRec(1, Swf("anim"))}, {Action(50, "TimeLine", 1)});
+        ASSERT_TRUE(page);
+        auto* seen = static_cast<TraceAction*>(A(90));
+        seen->onEntry = [&](std::string_view entry) {
+            if (entry == "50 Start" && c.pauseOnStart) page->SetPaused(true);
+        };
+        if (c.pausedBefore) page->SetPaused(true);
+        A(50)->InvokeMethod("Start");
+        for (int i = 0; i < 4; ++i) Tick(0.25f);
+        EXPECT_EQ(TL(1)->CurrentFrame(), 0) << "nothing moves under the popup";
+        page->SetPaused(false);
+        Tick(0.25f);
+        Tick(0.25f);
+        EXPECT_EQ(TL(1)->CurrentFrame(), 3) << "the popup closed: it goes on from where it was held";
+        const std::string heard = trace.Take();
+        EXPECT_NE(heard.find("seen>50 Start"), std::string::npos) << heard;
+        EXPECT_EQ(heard.find("Complete"), std::string::npos) << heard;
+    }
+}
+
 TEST_F(TimelineActionsTest, RecordSettingsAndCopies) {
     struct Case {
         const char* name;

@@ -33,8 +33,8 @@
 #include "foundation/data/Hashtable.h"
 #include "foundation/data/LZF.h"
 #include "player/assets/AssetsManager.h"
-#include "tests/servers/TempFolder.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TempFolder.h"
+#include "testing/servers/TestServer.h"
 
 extern char** environ;
 
@@ -103,8 +103,8 @@ inline std::string Opus(const std::string& folder, int samples) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline std::string Bor(const Value& value) { return Text(BOR::Encode(value)); }
-inline std::string BorLzf(const Value& value) { return Text(LZF::Compress(BOR::Encode(value))); }
+inline std::string Bor(const Value& value) { return Text(BOR::Encode(value).value); }
+inline std::string BorLzf(const Value& value) { return Text(LZF::Compress(BOR::Encode(value).value).value); }
 
 inline Value StringList(std::initializer_list<std::string> items) {
     auto list = std::make_shared<ArrayList>();
@@ -207,7 +207,7 @@ public:
     bool Open(std::string where = {}) {
         bool done = false, ok = false;
         assets->Initialize(where.empty() ? package : where, [&](const TablePtr&) { done = ok = true; },
-                           [&] { done = true; });
+                           [&](const std::string&) { done = true; });
         EXPECT_TRUE(RunUntil([&] { return done; }));
         return ok;
     }

@@ -7,7 +7,7 @@
 #include "engine/render/Texture2D.h"
 #include "foundation/data/JSON.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TestServer.h"
 #include "tools/bookpack/BookPack.h"
 
 namespace assets_test {
@@ -61,7 +61,7 @@ protected:
             });
         }
         assets->Register<Hashtable>(s, "tree", [&seen](const TablePtr& t) {
-            seen["tree"] = t ? "table " + JSON::JsonEncode(Value(t)).value_or("?") : "none";
+            seen["tree"] = t ? "table " + JSON::JsonEncode(Value(t)).ValueOr("?") : "none";
         });
         EXPECT_TRUE(LoadAndWait([&](auto done) { assets->LoadScope(kProject, done); }));
         // Deliveries after the load would write into `seen` after we return it.
@@ -78,7 +78,7 @@ TEST_F(BuiltBook, TheSameBookFromAFolderAndOverHttpDeliversTheSameContent) {
         {"pic", "texture 5x3"},          {"cover-atlas", "texture 7x2"}, {"inbundle", "texture 11x1"},
         {"pages/p1", "texture 9x4"},     {"tap", "clip 300"},            {"chime", "clip 120"},
         {"data", "bytes loose bytes"},   {"notes", "bytes bundled bytes"},
-        {"tree", "table " + JSON::JsonEncode(Record({"x"})).value_or("?")},
+        {"tree", "table " + JSON::JsonEncode(Record({"x"})).ValueOr("?")},
     };
     EXPECT_EQ(LoadEverything(package), expected);
 

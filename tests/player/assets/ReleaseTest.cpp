@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TestServer.h"
 
 namespace assets_test {
 namespace {

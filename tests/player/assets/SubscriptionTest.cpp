@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "player/assets/AddonLevels.h"
 #include "tests/player/assets/AssetsTestSupport.h"
-#include "tests/servers/TestServer.h"
+#include "testing/servers/TestServer.h"
 
 namespace assets_test {
 namespace {

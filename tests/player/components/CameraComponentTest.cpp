@@ -106,14 +106,55 @@ TEST_F(CameraComponentTest, ZoomSetsTheHalfHeightByScene) {
     };
     for (const Case& c : cases) {
         Fresh();
-        engine::Screen::SetOrientation(c.portrait ? engine::ScreenOrientation::Portrait
-                                                  : engine::ScreenOrientation::LandscapeLeft);
+        if (c.portrait) engine::Screen::SetSize(720, 1280);
+        Frame();  // the orientation manager looks at the window once a frame
         ASSERT_TRUE(BookOf({{100, c.type, c.fullscreen, T({{"zoom", c.zoom}})}}));
         CameraComponent* cam = CameraOf(100);
         EXPECT_EQ(cam->renderCamera->orthographicSize, 5.0f) << c.name << ": nothing before the first reset";
         player->project->references.GetScene(100)->PreparePlaying();
         EXPECT_NEAR(cam->renderCamera->orthographicSize, c.halfHeight, 1e-4f) << c.name;
     }
+}
+
+TEST_F(CameraComponentTest, APortraitWindowShowsTheLandscapeWidthAndFollowsATurn) {
+    using Orientation = ViziVuzuza::ScreenOrientationManager::ScreenOrientation;
+    ViziVuzuza::ScreenOrientationManager* manager = player->screenOrientationManager;
+    ASSERT_TRUE(manager);
+    ASSERT_TRUE(BookOf({{100, "scene2d"}}));
+    Scene* page = player->project->references.GetScene(100);
+    Show(page);
+    engine::Camera* camera = CameraOf(100)->renderCamera;
+    EXPECT_EQ(manager->Orientation(), Orientation::Landscape);
+    EXPECT_NEAR(camera->orthographicSize, 14.5f, 1e-4f);
+
+    const float portraitHalfHeight = 14.5f * 1280.0f / 720.0f;
+    struct Step {
+        int width, height;
+        Orientation orientation;
+        float halfHeight;
+    };
+    const Step steps[] = {{720, 1280, Orientation::Portrait, portraitHalfHeight},
+                          {1280, 720, Orientation::Landscape, 14.5f},
+                          {600, 900, Orientation::Portrait, 14.5f * 1.5f}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        engine::Screen::SetSize(s.width, s.height);
+        Frame(0.02f);
+        EXPECT_EQ(manager->Orientation(), s.orientation);
+        manager->SetOrientation(Orientation::Landscape);
+        EXPECT_EQ(manager->Orientation(), s.orientation) << "a book cannot turn the window";
+        Run(0.6f);  // a shown page zooms over half a second
+        EXPECT_NEAR(camera->orthographicSize, s.halfHeight, 1e-3f);
+        if (s.orientation == Orientation::Portrait) {
+            // Across, a portrait window shows what a landscape one shows from top to bottom.
+            const float halfWidth = camera->orthographicSize * static_cast<float>(s.width) / static_cast<float>(s.height);
+            EXPECT_NEAR(halfWidth, 14.5f, 1e-3f);
+        }
+    }
+
+    // A page entered while the window is portrait starts with the portrait size at once.
+    page->PreparePlaying();
+    EXPECT_NEAR(camera->orthographicSize, 14.5f * 1.5f, 1e-4f);
 }
 
 TEST_F(CameraComponentTest, ZoomChangesApplyAtOnceOrOverHalfASecond) {

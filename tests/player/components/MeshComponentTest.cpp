@@ -321,6 +321,41 @@ TEST_F(MeshComponentTest, ShownPagesAreNumberedByRenderOrderAndDepth) {
     EXPECT_EQ(order(1), 31998);
 }
 
+TEST_F(MeshComponentTest, EnteringAPageAgainClosesTheGapsLeftByRemovedPictures) {
+    Scene* page = Page({NodeRec(1, T({{"mesh", QuadMesh(1, 1, "a")}}), {0, 0, 0}, 3),
+                        NodeRec(2, T({{"mesh", QuadMesh(1, 1, "b")}}), {0, 0, 0}, 1),
+                        NodeRec(3, T({{"mesh", QuadMesh(1, 1, "c")}}), {0, 0, 0}, 2)});
+    Show(page);
+    Frame();
+    auto order = [&](int id) { return Mesh(id)->meshRenderer->sortingOrder(); };
+    ASSERT_EQ(order(3), 31998);
+    // Taking a picture away leaves its number unused until something asks for a renumbering.
+    N(3)->entity()->SetActive(false);
+    Frame();
+    EXPECT_EQ(order(2), 31997);
+    page->PreparePlaying();
+    Frame();
+    EXPECT_EQ(order(1), 31999);
+    EXPECT_EQ(order(2), 31998) << "entering the page renumbers without gaps";
+}
+
+TEST_F(MeshComponentTest, AMaterialKeyWithoutAPictureIsReportedWithItsNodeAndScene) {
+    // The book as read from its package: it holds one picture.
+    stub->assets->data = T({{"files", L({"pic.png"})}}).AsTable();
+    stub->assets->files = {"pic.png"};
+    Scene* page = Page({NodeRec(1, T({{"mesh", QuadMesh(1, 1, "pic")}})),
+                        NodeRec(2, T({{"mesh", QuadMesh(1, 1, "pci")}})),
+                        NodeRec(3, T({{"mesh", T({{"vertices", Vectors3({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})},
+                                                  {"indices", L({Ints({0, 1, 2})})},
+                                                  {"materials", L({T({})})}})}}))});
+    ASSERT_TRUE(page);
+    EXPECT_EQ(log.Count("names no picture"), 1);
+    EXPECT_TRUE(log.Contains("Node 2 in scene 100: material key \"pci\" names no picture in the book, so its mesh "
+                             "draws white"));
+    EXPECT_TRUE(log.Contains("Node 3 in scene 100: a material has no \"key\""));
+    EXPECT_FALSE(log.Contains("Node 1 in"));
+}
+
 TEST_F(MeshComponentTest, TriggerContactsReachTheMeshEvents) {
     Scene* page = Page({NodeRec(1, T({{"mesh", QuadMesh(2, 2, "pic")}}))});
     Show(page);

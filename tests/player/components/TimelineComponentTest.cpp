@@ -76,6 +76,11 @@ TEST_F(TimelineComponentTest, KeysGiveTheirValuesAtTheirTimes) {
         {"times and values may be single precision", "position.y",
          L({Key("None", F(0.5f), F(1.5f)), Key("None", F(1.5f), F(-2.5f))}), {{1.5f, -2.5f}}},
         {"a rotation key is in radians", "rotation.z", L({Key("None", 0, F(3.1415927f))}), {{0, 180}}},
+        // The engine's own angles: a positive key turns the same way on every axis.
+        {"rotation.x turns about x the way its sign says", "rotation.x",
+         L({Key("Power0.easeNone", 0, 0), Key("None", 1, F(1.0f))}), {{0.5f, 28.64789f}, {1, 57.29578f}}},
+        {"rotation.y turns about y the way its sign says", "rotation.y",
+         L({Key("Power0.easeNone", 0, 0), Key("None", 1, F(-1.0f))}), {{0.5f, -28.64789f}, {1, -57.29578f}}},
         {"scale", "scale.x", L({Key("Power0.easeNone", 0, 1), Key("None", 1, 3)}), {{0.5f, 2}}},
     };
     for (const Case& c : cases) {
@@ -88,11 +93,35 @@ TEST_F(TimelineComponentTest, KeysGiveTheirValuesAtTheirTimes) {
             float got = 0;
             if (channel == "position.x") got = Tr(2).localPosition().x;
             if (channel == "position.y") got = Tr(2).localPosition().y;
-            if (channel == "rotation.z") got = N(2)->localRotation().z;
+            if (channel == "rotation.x") got = Tr(2).localEulerAngles().x;
+            if (channel == "rotation.y") got = Tr(2).localEulerAngles().y;
+            if (channel == "rotation.z") got = Tr(2).localEulerAngles().z;
             if (channel == "scale.x") got = Tr(2).localScale().x;
             EXPECT_NEAR(got, expected, 1e-3f) << c.name << " at " << time;
         }
     }
+}
+
+TEST_F(TimelineComponentTest, ATrackStepKeepsATurnGivenToTheTransform) {
+    // A spin action (or a tap) turned the node; a position track must not undo that.
+    TimelineComponent* t = Track("position.x", L({Key("Power0.easeNone", 0, 0), Key("None", 2, 10)}));
+    ASSERT_TRUE(t);
+    Tr(2).SetLocalEulerAngles({10, 20, 30});
+    t->SetTime(1);
+    EXPECT_NEAR(Tr(2).localPosition().x, 5, 1e-3f);
+    const engine::Vector3 angles = Tr(2).localEulerAngles();
+    EXPECT_NEAR(angles.x, 10, 1e-3f);
+    EXPECT_NEAR(angles.y, 20, 1e-3f);
+    EXPECT_NEAR(angles.z, 30, 1e-3f);
+
+    // A rotation track on one axis leaves the other two as they were.
+    Fresh();
+    t = Track("rotation.z", L({Key("Power0.easeNone", 0, 0), Key("None", 1, F(1.0f))}));
+    ASSERT_TRUE(t);
+    Tr(2).SetLocalEulerAngles({15, 0, 0});
+    t->SetTime(1);
+    EXPECT_NEAR(Tr(2).localEulerAngles().x, 15, 1e-3f);
+    EXPECT_NEAR(Tr(2).localEulerAngles().z, 57.29578f, 1e-3f);
 }
 
 TEST_F(TimelineComponentTest, OvershootingEasesStopAtTheKeyValues) {

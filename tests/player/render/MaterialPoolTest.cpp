@@ -44,6 +44,8 @@ protected:
     }
     void TearDown() override { engine::Engine::Instance().Reset(); }
 
+    // Askers are known to the pool by their object and record id.
+    static MaterialPool::Owner Of(const ViziVuzuza::BaseBehaviour* asker) { return {asker, asker->id}; }
     Node* MakeNode(int id) {
         Node* n = engine::Entity::Create("node " + std::to_string(id), scene->entity())->AddBehaviour<Node>();
         n->id = id;
@@ -83,7 +85,7 @@ TEST_F(MaterialPoolTest, NodesAskingForTheSameShaderAndKeysShareOneMaterial) {
     std::vector<engine::Material*> got;
     for (size_t i = 0; i < std::size(asks); ++i) {
         const Ask& ask = asks[i];
-        engine::Material* m = pool->Register(ask.node, std::string_view(ask.shader), ask.key, ask.key2, nullptr);
+        engine::Material* m = pool->Register(Of(ask.node), std::string_view(ask.shader), ask.key, ask.key2, nullptr);
         ASSERT_NE(m, nullptr) << i;
         for (size_t j = 0; j < got.size(); ++j)
             EXPECT_EQ(m == got[j], asks[j].material == ask.material) << "ask " << i << " against " << j;
@@ -102,11 +104,11 @@ TEST_F(MaterialPoolTest, ANodeAskingAgainDoesNotSubscribeAgain) {
     stub->Put("tree");
     Node* a = MakeNode(1);
     int calls = 0;
-    pool->Register(a, std::string_view("Default"), "tree", "", [&](engine::Material*) { ++calls; });
+    pool->Register(Of(a), std::string_view("Default"), "tree", "", [&](engine::Material*) { ++calls; });
     EXPECT_EQ(Subscriptions(a), 1);
     EXPECT_EQ(calls, 1);
     int later = 0;
-    pool->Register(a, std::string_view("Default"), "tree", "", [&](engine::Material*) { ++later; });
+    pool->Register(Of(a), std::string_view("Default"), "tree", "", [&](engine::Material*) { ++later; });
     EXPECT_EQ(Subscriptions(a), 1);
     stub->Release("tree");
     EXPECT_EQ(calls, 2) << "the first handler stays";
@@ -117,19 +119,19 @@ TEST_F(MaterialPoolTest, SecondPictureSlot) {
     auto main = stub->Put("page");
     auto second = stub->Put("text");
     Node* a = MakeNode(1);
-    engine::Material* mirrored = pool->Register(a, std::string_view("TwoLayers"), "page", "", nullptr);
+    engine::Material* mirrored = pool->Register(Of(a), std::string_view("TwoLayers"), "page", "", nullptr);
     EXPECT_EQ(mirrored->mainTexture(), main.get());
     EXPECT_EQ(mirrored->GetTexture("_SecondTex"), main.get()) << "no second key: the picture fills both slots";
-    engine::Material* layered = pool->Register(a, std::string_view("TwoLayers"), "page", "text", nullptr);
+    engine::Material* layered = pool->Register(Of(a), std::string_view("TwoLayers"), "page", "text", nullptr);
     EXPECT_EQ(layered->mainTexture(), main.get());
     EXPECT_EQ(layered->GetTexture("_SecondTex"), second.get());
-    engine::Material* plain = pool->Register(a, std::string_view("Default"), "page", "", nullptr);
+    engine::Material* plain = pool->Register(Of(a), std::string_view("Default"), "page", "", nullptr);
     EXPECT_EQ(plain->GetTexture("_SecondTex"), nullptr) << "a shader without the slot gets nothing there";
 }
 
 TEST_F(MaterialPoolTest, AReleasedPictureLeavesTheSharedMaterialBlank) {
     stub->Put("tree");
-    engine::Material* m = pool->Register(MakeNode(1), std::string_view("Default"), "tree", "", nullptr);
+    engine::Material* m = pool->Register(Of(MakeNode(1)), std::string_view("Default"), "tree", "", nullptr);
     ASSERT_NE(m->mainTexture(), nullptr);
     stub->Release("tree");
     EXPECT_EQ(m->mainTexture(), nullptr);
@@ -153,8 +155,8 @@ TEST_F(MaterialPoolTest, ShaderNames) {
     };
     for (const Case& c : cases) {
         engine::LogCapture log;
-        engine::Material* m = c.sceneForm ? pool->Register(scene, c.shader, "tree", nullptr)
-                                          : pool->Register(MakeNode(1), c.shader, "tree", "", nullptr);
+        engine::Material* m = c.sceneForm ? pool->Register(Of(scene), c.shader, "tree", nullptr)
+                                          : pool->Register(Of(MakeNode(1)), c.shader, "tree", "", nullptr);
         if (c.found) {
             ASSERT_NE(m, nullptr) << c.name;
             EXPECT_EQ(m->shader()->name(), c.found) << c.name;
@@ -168,7 +170,7 @@ TEST_F(MaterialPoolTest, ShaderNames) {
 TEST_F(MaterialPoolTest, SceneFormSubscribesTheSceneAndPassesItsUserData) {
     auto picture = stub->Put("backdrop");
     std::vector<int> seen;
-    engine::Material* m = pool->Register<int>(scene, std::string_view("Default"), "backdrop",
+    engine::Material* m = pool->Register<int>(Of(scene), std::string_view("Default"), "backdrop",
                                               std::function<void(engine::Material*, int)>(
                                                   [&](engine::Material*, int data) { seen.push_back(data); }),
                                               7);
@@ -180,7 +182,7 @@ TEST_F(MaterialPoolTest, SceneFormSubscribesTheSceneAndPassesItsUserData) {
 }
 
 TEST_F(MaterialPoolTest, RemoveAllDestroysThePooledMaterials) {
-    engine::Handle<engine::Material> m(pool->Register(MakeNode(1), std::nullopt, "tree", "", nullptr));
+    engine::Handle<engine::Material> m(pool->Register(Of(MakeNode(1)), std::nullopt, "tree", "", nullptr));
     ASSERT_TRUE(m);
     pool->RemoveAll();
     EXPECT_FALSE(m);

@@ -110,7 +110,9 @@ TEST_F(BookPackBundle, BadGroupsFailOrWarn) {
         fs::remove_all(out);
         EXPECT_EQ(Build(c.json), c.status);
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
-        if (c.status != 0) EXPECT_FALSE(fs::exists(out / "out.data"));
+        if (c.status != 0) {
+            EXPECT_FALSE(fs::exists(out / "out.data"));
+        }
     }
 }
 

@@ -81,10 +81,9 @@ protected:
     TablePtr Record(const fs::path& file) {
         std::vector<uint8_t> bytes = ReadFile(file);
         if (file.extension() == ".datalzf") {
-            std::vector<uint8_t> plain;
-            std::string error;
-            EXPECT_TRUE(LZF::Decompress(bytes, plain, error)) << error;
-            bytes = plain;
+            const EncodeResult plain = LZF::Decompress(bytes);
+            EXPECT_TRUE(plain) << plain.Message();
+            bytes = plain.value;
         }
         const DecodeResult r = BOR::Decode(bytes);
         EXPECT_TRUE(r) << r.Message();

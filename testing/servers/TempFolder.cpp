@@ -1,4 +1,4 @@
-#include "tests/servers/TempFolder.h"
+#include "testing/servers/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tests/servers/TestCertificates.h"
+#include "testing/servers/TestCertificates.h"
 
 #include <arpa/inet.h>
 

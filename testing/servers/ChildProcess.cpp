@@ -1,4 +1,4 @@
-#include "tests/servers/ChildProcess.h"
+#include "testing/servers/ChildProcess.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "foundation/data/Value.h"
+
+namespace engine {
+class Material;
+}
+namespace FlipBook {
+class Book;
+}
+
+namespace ViziVuzuza {
+
+class AssetsManager;
+class AudioManager;
+class MaterialPool;
+class RenderOrderManager;
+class Scene;
+class ScreenOrientationManager;
+
+// What the book tree hands down to every object and kind it builds: the book's language, the
+// state table shared with the host, the book's services (assets, audio, drawing order, shared
+// materials), the flags the kinds read, and what the controller does for them (which scene is
+// shown, closing a popup). The controller owns one and fills it in; the tree and the kinds read it
+// through their `context` pointer and never reach the controller itself.
+class BookContext {
+public:
+    // The controller's side, filled in by whoever shows the scenes (the player).
+    class Controller {
+    public:
+        virtual ~Controller() = default;
+        virtual Scene* GetCurrentScene() const = 0;
+        virtual Scene* GetCurrentPage() const = 0;
+        virtual Scene* GetCurrentPopup() const = 0;
+        // A switch, popup show or hide, reset or scene unload is running.
+        virtual bool Switching() const = 0;
+        // Closes the open popup; `complete` when its game was finished rather than left.
+        virtual void HidePopup(std::function<void()> onComplete, bool complete) = 0;
+        // The 3D book's template for a scene's own left or right page material; none without one.
+        virtual const engine::Material* PageTemplate(bool left) const = 0;
+    };
+
+    std::string locale = "default";
+    TablePtr state;  // shared with the host; none while closed
+    AssetsManager* assetsManager = nullptr;
+    AudioManager* audioManager = nullptr;
+    RenderOrderManager* renderOrderManager = nullptr;
+    MaterialPool* materialPool = nullptr;
+    ScreenOrientationManager* screenOrientationManager = nullptr;  // what the window's orientation is
+    FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
+    bool arDefaultPainting = false;
+    Controller* controller = nullptr;
+};
+
+}  // namespace ViziVuzuza
