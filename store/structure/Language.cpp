@@ -71,6 +71,7 @@ void Language::Build(const Hashtable& data, bool owned, const std::string& local
             if (session <= 1) book->SetIsNew(false);
             books->push_back(std::move(book));
         });
+        if (books->empty()) books.reset();  // every entry was skipped: as if the locale had none
     }
     BuildAll(data, "collections", localeKey, collections, [this](Collection& c) { FillCollection(c); });
     BuildAll(data, "categories", localeKey, categories, [this](Category& c) { FillCategory(c); });

@@ -144,6 +144,9 @@ TEST_F(CatalogueTest, OneBadLocaleEntryMeansNoCatalogue) {
     EXPECT_TRUE(log.Contains("locale \"en\" is not a table"));
     EXPECT_FALSE(ParseCatalogue(R"({"locales": {"$table": [["ru", {}], [7, {}]]}})"));
     EXPECT_FALSE(ParseCatalogue(R"({"locales": {"ru": null}})"));
+    auto onlyBad = ParseCatalogue(R"({"locales": {"ru": {"books": [{"key": "a/b"}]}}})");
+    ASSERT_TRUE(onlyBad) << "a bad book costs only that book";
+    EXPECT_FALSE(onlyBad->languages[0].second->books) << "no good book: no book list, as for an empty one";
     EXPECT_FALSE(ParseCatalogue(R"({"locales": []})"));
     EXPECT_FALSE(ParseCatalogue(R"({"books": []})"));
     EXPECT_FALSE(ParseCatalogue(R"(["not a table"])"));
