@@ -104,8 +104,7 @@ void PhysicsRaycaster2D::Raycast(engine::PointerEventData& eventData,
     const bool pressed = PrimaryPressedThisFrame();
     if (CameraComponent* sceneCamera = scene->sceneCamera) {
         const bool overlay = scene->type == Scene::Type::HUD || scene->type == Scene::Type::HUDPopup;
-        if (pressed && !resultAppendList.empty() && overlay) sceneCamera->isTouchDown = true;
-        if (PrimaryReleasedThisFrame()) sceneCamera->isTouchDown = false;
+        sceneCamera->OnPointer(pressed && !resultAppendList.empty() && overlay, PrimaryReleasedThisFrame());
     }
 }
 
