@@ -347,7 +347,7 @@ Bounds ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::CollectDraws(const CameraView& view, DrawList& out) {
-    if (data_.count == 0 || materialCount() == 0) return;
+    if (!visible_ || data_.count == 0 || materialCount() == 0) return;
     const Material* material = materials_[0].get();
     if (!material || !material->shader()) return;
     if (dirty_ || (settings.sortMode == SortMode::Distance && builtFrame_ != Time::frameCount())) RebuildMesh(&view);

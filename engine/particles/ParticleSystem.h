@@ -99,6 +99,9 @@ public:
     bool isEmitting() const { return playing_ && emittingNow_; }
     bool isStopped() const { return !playing_ && data_.count == 0; }
     float time() const { return time_; }
+    // A hidden system keeps simulating and draws nothing (the owner's visibility, not its life).
+    void SetVisible(bool value) { visible_ = value; }
+    bool visible() const { return visible_; }
     int particleCount() const { return data_.count; }
 
     // n particles now, as the shape gives them; fewer when the limit is reached.
@@ -130,6 +133,7 @@ private:
     ParticleData data_;
     bool playing_ = false;
     bool paused_ = false;
+    bool visible_ = true;
     bool emittingNow_ = false;
     float time_ = 0.0f;           // into the current cycle
     float emitDebt_ = 0.0f;       // fractional particles owed by the rate
