@@ -327,7 +327,10 @@ void Player::SubscribePageTextures(Scene& scene) {
 
 void Player::Unload(std::function<void()> onComplete) {
     if (busy) {
-        Tween::Delay(1.0f, [this, onComplete] { Unload(onComplete); })->Target(this)->Start();
+        engine::Handle<Player> self(this);
+        Tween::Delay(1.0f, [self, onComplete] {
+            if (Player* p = self.get()) p->Unload(onComplete);
+        })->Target(this)->Start();
         return;
     }
     if (!project) {
