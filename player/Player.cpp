@@ -1,9 +1,13 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
@@ -58,7 +62,6 @@ void Player::Initialize() {
     audioManager->Initialize();
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
-    assetsManager->player = this;
     ConnectAssetsManager();
     OpenSettings(data);
 }
@@ -101,12 +104,24 @@ void Player::ConnectAssetsManager() {
 void Player::Load(const std::string& id, const std::string& packagePath, Completion onComplete, Failure onFail,
                   const TablePtr& hostState) {
     if (project || busy) {
+        lastError = "a book is open or opening already; close it first";
         if (onFail) onFail(Error::FailedToLoad);
         return;
     }
     projectId = id;
     path = packagePath;
     busy = true;
+    lastError.clear();
+    // Whatever happens on the way, the host hears once: either completion or failure.
+    auto reported = std::make_shared<bool>(false);
+    Completion complete = [reported, onComplete = std::move(onComplete)] {
+        if (std::exchange(*reported, true)) return;
+        if (onComplete) onComplete();
+    };
+    Failure fail = [reported, onFail = std::move(onFail)](Error e) {
+        if (std::exchange(*reported, true)) return;
+        if (onFail) onFail(e);
+    };
     if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
     if (!renderOrderManager) renderOrderManager = entity()->AddBehaviour<RenderOrderManager>();
     if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
@@ -116,35 +131,61 @@ void Player::Load(const std::string& id, const std::string& packagePath, Complet
     engine::Handle<Player> self(this);
     assetsManager->Initialize(
         packagePath,
-        [self, hostState, onComplete, onFail](const TablePtr& record) {
-            if (Player* p = self.get()) p->OnRecord(record, hostState, onComplete, onFail);
+        [self, hostState, complete, fail](const TablePtr& record) {
+            if (Player* p = self.get()) p->OnRecord(record, hostState, complete, fail);
         },
-        [self, onFail] {
-            Player* p = self.get();
-            if (!p) return;
-            engine::Log::Error("Cannot open the book at " + p->path);
-            p->busy = false;
-            if (onFail) onFail(Error::FailedToLoad);
+        [self, fail](const std::string& reason) {
+            if (Player* p = self.get()) p->FailLoad(Error::FailedToLoad, reason, fail);
         });
 }
 
+void Player::FailLoad(Error error, const std::string& reason, const Failure& onFail) {
+    lastError = reason;
+    engine::Log::Error("Cannot open the book at " + path + ": " + reason);
+    // Whatever was built goes again; the player is closed after this.
+    busy = false;
+    loading = false;
+    if (!BookTrees().empty()) TearDown(nullptr);
+    if (onFail) onFail(error);
+}
+
+template <class F>
+void Player::Guarded(const char* step, const Failure& onFail, F&& run) {
+    // A failure inside the opening (memory running out on a huge book included) must end the load
+    // with its reason, not vanish into the frame loop's guard and leave the player busy.
+    try {
+        run();
+    } catch (const std::bad_alloc&) {
+        FailLoad(Error::FailedToLoad, std::string("out of memory while ") + step, onFail);
+    } catch (const std::exception& e) {
+        FailLoad(Error::FailedToLoad, std::string("failure while ") + step + ": " + e.what(), onFail);
+    }
+}
+
 void Player::OnRecord(TablePtr record, const TablePtr& hostState, Completion onComplete, Failure onFail) {
-    std::optional<Error> error = BuildProject(record, hostState);
+    std::optional<Error> error;
+    bool thrown = true;
+    Guarded("building the book from its record", onFail, [&] {
+        error = BuildProject(record, hostState);
+        thrown = false;
+    });
+    if (thrown) return;
     if (error) {
-        // Whatever was built goes again; the player is closed after this.
-        busy = false;
-        Unload();
-        if (onFail) onFail(*error);
+        FailLoad(*error, lastError, onFail);
         return;
     }
     engine::Handle<Player> self(this);
-    assetsManager->LoadScope(project->id, [self, hostState, onComplete] {
+    assetsManager->LoadScope(project->id, [self, hostState, onComplete, onFail] {
         Player* p = self.get();
         if (!p || !p->project) return;
-        std::optional<int32_t> hud;
-        if (p->project->hudScene) hud = p->project->hudScene->id;
-        p->assetsManager->LoadScene(hud, [self, hostState, onComplete] {
-            if (Player* q = self.get(); q && q->project) q->ShowFirstPage(hostState, onComplete);
+        p->Guarded("loading the book's assets", onFail, [&] {
+            std::optional<int32_t> hud;
+            if (p->project->hudScene) hud = p->project->hudScene->id;
+            p->assetsManager->LoadScene(hud, [self, hostState, onComplete, onFail] {
+                Player* q = self.get();
+                if (!q || !q->project) return;
+                q->Guarded("showing the first page", onFail, [&] { q->ShowFirstPage(hostState, onComplete); });
+            });
         });
     });
 }
@@ -209,6 +250,10 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
                                                           version) != SUPPORTED_CONVERTER_VERSIONS.end();
     if (!supported) {
         engine::Log::Error("Unsupported converter version");
+        const Value* given = record->Get("converter_version");
+        lastError = "converter version " + (given && given->IsString() ? "\"" + given->AsString() + "\"" : std::to_string(version)) +
+                    "; this player reads " + std::to_string(SUPPORTED_CONVERTER_VERSIONS.front()) + " to " +
+                    std::to_string(SUPPORTED_CONVERTER_VERSIONS.back());
         return Error::UnsupportedVersion;
     }
 
@@ -234,7 +279,12 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
     if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
     project = CreateChild<Project>(record);
-    if (project->pages.empty()) return Error::InvalidProject;
+    if (project->pages.empty()) {
+        lastError = project->scenes.empty() ? std::string("the book has no scenes")
+                                            : "none of the book's " + std::to_string(project->scenes.size()) +
+                                                  " scenes is a page (only an overlay, or every page was skipped)";
+        return Error::InvalidProject;
+    }
     for (Scene* scene : project->scenes) SubscribePageTextures(*scene);
     data = record;
     return std::nullopt;
@@ -285,11 +335,54 @@ void Player::Unload(std::function<void()> onComplete) {
         return;
     }
     busy = true;
-    if (currentPopup) currentPopup->StopPlaying();
-    if (currentScene) currentScene->StopPlaying();
+    // A running switch (a page turn, or the first page of a book whose pictures are still on their
+    // way) finishes first: tearing its asset task down would leave it, and the load that started it,
+    // waiting for ever.
+    engine::Handle<Player> self(this);
+    WaitLoadingToFinish([self, onComplete] {
+        Player* p = self.get();
+        if (!p) return;
+        if (p->currentPopup) p->currentPopup->StopPlaying();
+        if (p->currentScene) p->currentScene->StopPlaying();
+        p->WaitLoadingToFinish([self, onComplete] {
+            if (Player* q = self.get()) q->TearDown(onComplete);
+        });
+    });
+}
 
-    engine::Entity* tree = project->entity();
-    tree->SetActive(false);
+void Player::WaitLoadingToFinish(std::function<void()> onComplete) {
+    // An idle player goes on at once, so closing a book that is not switching stays synchronous.
+    if (!loading) {
+        if (onComplete) onComplete();
+        return;
+    }
+    auto wait = [](Player* self, std::function<void()> done) -> engine::Routine {
+        co_await engine::NextFrame{};
+        co_await engine::Until{[self] { return !self->loading; }};
+        if (done) done();
+    };
+    if (StartRoutine(wait(this, onComplete)) == 0) {
+        // The player's object is switched off, so nothing drives the switch either.
+        engine::Log::Warning("The player is inactive: closing the book without waiting for its switch");
+        if (onComplete) onComplete();
+    }
+}
+
+std::vector<engine::Entity*> Player::BookTrees() const {
+    // A tree whose building failed half way was never handed to `project`: it is found among the
+    // player's children all the same.
+    std::vector<engine::Entity*> trees;
+    engine::Transform& own = entity()->transform();
+    for (int i = 0; i < own.childCount(); ++i) {
+        engine::Entity* child = own.GetChild(i)->entity();
+        if (child && child->GetBehaviour<Project>()) trees.push_back(child);
+    }
+    return trees;
+}
+
+void Player::TearDown(const std::function<void()>& onComplete) {
+    const std::vector<engine::Entity*> trees = BookTrees();
+    for (engine::Entity* tree : trees) tree->SetActive(false);
     if (renderOrderManager) renderOrderManager->RemoveAll();
     if (materialPool) materialPool->RemoveAll();
     if (audioManager) {
@@ -297,10 +390,13 @@ void Player::Unload(std::function<void()> onComplete) {
         audioManager->RemoveEvents();
     }
     if (assetsManager) assetsManager->UnloadAll();
-    engine::Object::Destroy(tree);
+    for (engine::Entity* tree : trees) engine::Object::Destroy(tree);
     project = nullptr;
     currentPopup = nullptr;
     currentScene = nullptr;
+    // A switch stopped with the book (its scene gone, its assets released) ends here, so the next
+    // book's first switch is not refused.
+    loading = false;
     loaded = false;
     projectId.clear();
     addons.clear();

@@ -16,6 +16,7 @@
 #include "player/SettingsBehaviour.h"
 
 namespace engine {
+class Entity;
 class Material;
 }
 namespace FlipBook {
@@ -85,6 +86,9 @@ public:
     Scene* currentPopup = nullptr;
     Scene* currentScene = nullptr;
     bool loaded = false;
+    // Why the last Load failed, in words ("HTTP 404 for URL", "the book has no scenes", ...); empty
+    // after a load that opened. The Error handed to onFail stays the code for callers that branch.
+    std::string lastError;
     // The stored page set of the last opened record ("pages" of the state table), if any.
     IntArrayPtr activeScenes;
 
@@ -111,6 +115,8 @@ public:
     // Stops the open popup and scene and releases the tree; onComplete when closed (at once when
     // no book is open). While a load or another unload runs it tries again a second later.
     void Unload(std::function<void()> onComplete = nullptr);
+    // Calls onComplete once no switch, popup change or reset runs (at once when none does).
+    void WaitLoadingToFinish(std::function<void()> onComplete);
 
     Scene* GetCurrentScene() const override { return currentScene; }
     Scene* GetCurrentPopup() const override;
@@ -148,7 +154,17 @@ public:
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.
     std::optional<Error> BuildProject(const TablePtr& record, const TablePtr& hostState);
+    // Ends a load that cannot go on: the reason is kept and logged, whatever was built goes, and
+    // onFail runs.
+    void FailLoad(Error error, const std::string& reason, const Failure& onFail);
+    // Runs one step of the opening; a failure inside it ends the load through FailLoad.
+    template <class F>
+    void Guarded(const char* step, const Failure& onFail, F&& run);
     void OnRecord(TablePtr record, const TablePtr& hostState, Completion onComplete, Failure onFail);
+    // The scene objects of the open book's tree, and of one whose building failed half way.
+    std::vector<engine::Entity*> BookTrees() const;
+    // The last step of Unload: releases the tree and every service's share of the book.
+    void TearDown(const std::function<void()>& onComplete);
     void ShowFirstPage(const TablePtr& hostState, Completion onComplete);
     // Tells the asset manager how the tree maps subscribers to scopes and which addons a scene names.
     void ConnectAssetsManager();

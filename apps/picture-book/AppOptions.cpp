@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/image/ImageCodec.h"
+
 namespace app {
 namespace {
 
@@ -10,19 +12,28 @@ bool ParseInt(const std::string& text, int& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool ParseSeconds(const std::string& text, double& value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= 24 * 3600;
+}
+
 }  // namespace
 
 const char* AppOptions::Usage() {
     return "usage: picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]\n"
            "                    [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]\n"
-           "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n";
+           "                    [--open-timeout SECONDS]\n"
+           "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
+           "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
+           "write the screenshot (.png or .jpg) and keep no settings unless --data names a folder.\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
+            // "--frames --headless": the value was left out, whatever comes next.
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 error = a + " needs a value";
                 return false;
             }
@@ -46,6 +57,11 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             out.frames = n;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
+            const engine::ImageFileType type = engine::ImageCodec::FileTypeOfName(out.screenshot);
+            if (type != engine::ImageFileType::Png && type != engine::ImageFileType::Jpeg) {
+                error = "--screenshot writes .png or .jpg (.jpeg) files, not " + out.screenshot;
+                return false;
+            }
         } else if (a == "--data") {
             if (!value(out.dataDir)) return false;
         } else if (a == "--cache") {
@@ -65,6 +81,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             }
             out.width = w;
             out.height = h;
+        } else if (a == "--open-timeout") {
+            if (!value(v)) return false;
+            if (!ParseSeconds(v, out.openTimeoutSeconds)) {
+                error = "--open-timeout takes a number of seconds above 0, not " + v;
+                return false;
+            }
         } else if (a == "--backend") {
             if (!value(out.backend)) return false;
             if (out.backend != "gl" && out.backend != "null") {

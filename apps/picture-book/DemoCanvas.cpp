@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
@@ -77,7 +76,6 @@ private:
 
 Entity* DemoCanvas::Build(bool injectClick) {
     Entity* root = Entity::Create("DemoCanvas");
-    Entity::Create("EventSystem", root)->AddBehaviour<EventSystem>();
 
     Entity* canvasEntity = Entity::Create<RectTransform>("Canvas", root);
     canvasEntity->AddBehaviour<Canvas>();
@@ -112,7 +110,7 @@ Entity* DemoCanvas::Build(bool injectClick) {
     auto* carousel = view->AddBehaviour<CustomScrollRect>();
     carousel->SetContent(content->transformAs<RectTransform>());
     carousel->SetVertical(false);
-    carousel->m_CenterOnChild = true;
+    carousel->centerOnChild = true;
 
     // Page dots under the carousel, laid out in a row.
     Entity* dots = Rect("Dots", panel, {0, 0}, {0, 0}, {30, 18}, {640, 24});

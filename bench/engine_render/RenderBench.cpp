@@ -2,9 +2,13 @@
 //   Submit*:  CPU cost of collecting, sorting and handing 2,000 quad renderers with shared materials
 //             to a backend that draws nothing, against a plain array of the same draws sorted with
 //             std::sort (no entities, no sources, no culling).
+//   Decode*:  a cut-out picture decoded with and without giving its clear edge pixels the
+//             figure's colour.
 //   Frame*:   whole frames at 1280 x 720 on the headless GL context with 500 textured, blended
 //             quads, against a minimal raw GL loop drawing the same quads with the same shader
-//             (one uniform upload and one draw call per quad).
+//             (one uniform upload and one draw call per quad). Both end each frame with a flush
+//             and never wait for the driver, as a headless run does, so the time per frame is
+//             what a long run pays, rasterising included.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -180,10 +185,10 @@ void FrameThroughGlBackend(benchmark::State& state) {
     RenderSystem::Instance().SetFrameSize(1280, 720);
     {
         QuadScene scene(500, 1);
-        for (auto _ : state) {
-            RenderSystem::Instance().Render();
-            gl.Finish();
-        }
+        // The frame as a headless run draws it: the backend hands the work over at the end of
+        // the frame itself, and nothing waits for the driver in between.
+        for (auto _ : state) RenderSystem::Instance().Render();
+        gl.Finish();
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
     RenderSystem::Instance().SetBackend(nullptr);
@@ -268,8 +273,9 @@ void FrameRawGlLoop(benchmark::State& state) {
             gl.UniformMatrix4fv(model, 1, GL_FALSE, m.m);
             gl.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         }
-        gl.Finish();
+        gl.Flush();
     }
+    gl.Finish();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     gl.BindVertexArray(0);
     gl.DeleteVertexArrays(1, &vao);
@@ -278,6 +284,32 @@ void FrameRawGlLoop(benchmark::State& state) {
     gl.DeleteTextures(1, &texture);
 }
 BENCHMARK(FrameRawGlLoop)->Name("Frame/500TexturedQuads/RawGlLoop")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A book's cut-out as it arrives: a 1024 x 1024 PNG, a round opaque figure in a clear field, decoded
+// into a texture with its clear edge pixels taking the figure's colour, against the same decode
+// without that pass (what the bleed adds to opening a page).
+std::vector<uint8_t> CutOutPng() {
+    Image image(1024, 1024, TextureFormat::RGBA32);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const int dx = x - 512, dy = y - 512;
+            if (dx * dx + dy * dy < 400 * 400)
+                image.SetPixel(x, y, {static_cast<uint8_t>(x / 4), 140, static_cast<uint8_t>(y / 4), 255});
+        }
+    return ImageCodec::EncodePng(image);
+}
+
+void DecodeCutOut(benchmark::State& state, bool bleed) {
+    const std::vector<uint8_t> png = CutOutPng();
+    ImageDecodeOptions options;
+    options.bleedIntoTransparent = bleed;
+    for (auto _ : state) {
+        std::unique_ptr<Texture2D> texture = Texture2D::Decode(png, options);
+        benchmark::DoNotOptimize(texture.get());
+    }
+}
+BENCHMARK_CAPTURE(DecodeCutOut, bleed, true)->Name("Decode/CutOut1024Png/WithBleed")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeCutOut, plain, false)->Name("Decode/CutOut1024Png/Plain")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -131,7 +131,7 @@ struct Library {
 
     bool Open(const std::string& where) {
         bool done = false, ok = false;
-        assets->Initialize(where, [&](const TablePtr&) { done = ok = true; }, [&] { done = true; });
+        assets->Initialize(where, [&](const TablePtr&) { done = ok = true; }, [&](const std::string&) { done = true; });
         while (!done) Frame();
         return ok;
     }

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ public:
         if (!original) return nullptr;
         auto it = map_.find(original);
         return it == map_.end() ? original : static_cast<T*>(it->second);
+    }
+    template <class T>
+    Handle<T> Map(const Handle<T>& original) const {
+        return Handle<T>(Map(original.get()));
     }
     // The copy, or nullptr when the object was not cloned.
     template <class T>

@@ -41,6 +41,14 @@ public:
     Image ConvertTo(TextureFormat format) const;
     void FlipVertically();
 
+    // Gives each fully transparent pixel that touches a visible one (among its eight neighbours)
+    // the colour of those neighbours, weighted by their alpha; its alpha stays 0 and every pixel
+    // with any alpha keeps its bytes. Bilinear filtering of a cut-out then mixes its edge with its
+    // own colour rather than with what the clear pixels happen to hold (black, mostly), which
+    // drew a dark rim around it. Only RGBA32 images have such pixels; others are left alone.
+    // Returns how many pixels took a colour.
+    size_t BleedIntoTransparent();
+
     static Rgba8 Decode(TextureFormat format, const uint8_t* pixel);
     static void Encode(TextureFormat format, Rgba8 color, uint8_t* pixel);
 

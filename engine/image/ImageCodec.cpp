@@ -1,5 +1,7 @@
 #include "engine/image/ImageCodec.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -47,16 +49,61 @@ std::vector<uint8_t> ImageCodec::EncodeJpeg(const Image& image, int quality) {
     return JpegCodec::Encode(image, quality);
 }
 
+namespace {
+
+// False with the system's reason in `error`.
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    if (error) *error = path + ": " + std::strerror(written ? errno : writeErrno);
+    return false;
+}
+
+}  // namespace
+
 bool ImageCodec::WritePng(const Image& image, const std::string& path) {
     std::vector<uint8_t> bytes = EncodePng(image);
-    if (bytes.empty()) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return !bytes.empty() && WriteBytes(path, bytes, nullptr);
+}
+
+ImageFileType ImageCodec::FileTypeOfName(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return ImageFileType::Unknown;
+    std::string extension(path.substr(dot + 1));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "png") return ImageFileType::Png;
+    if (extension == "jpg" || extension == "jpeg") return ImageFileType::Jpeg;
+    if (extension == "webp") return ImageFileType::Webp;
+    return ImageFileType::Unknown;
+}
+
+bool ImageCodec::WriteFile(const Image& image, const std::string& path, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    std::vector<uint8_t> bytes;
+    switch (FileTypeOfName(path)) {
+        case ImageFileType::Png: bytes = EncodePng(image); break;
+        case ImageFileType::Jpeg: bytes = EncodeJpeg(image, 90); break;
+        case ImageFileType::Webp:
+        case ImageFileType::Unknown:
+            return fail(path + ": images are written as .png, .jpg or .jpeg files");
+    }
+    if (bytes.empty()) return fail(path + ": there is no image to write");
+    return WriteBytes(path, bytes, error);
 }
 
 ImageDecodeResult ImageCodec::Finish(Image image, const ImageDecodeOptions& options) {
+    if (options.bleedIntoTransparent) image.BleedIntoTransparent();
     ImageDecodeResult result;
     result.image = options.format && *options.format != image.format() ? image.ConvertTo(*options.format)
                                                                         : std::move(image);

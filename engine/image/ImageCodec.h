@@ -43,6 +43,9 @@ struct ImageDecodeOptions {
     // RGB24 otherwise, JPEG gives RGB24.
     std::optional<TextureFormat> format;
     ImageLimits limits;
+    // Fully transparent pixels next to visible ones take their colour (Image::BleedIntoTransparent)
+    // before any conversion: for pictures that are drawn filtered over others.
+    bool bleedIntoTransparent = false;
 };
 
 struct ImageDecodeResult {
@@ -63,6 +66,12 @@ public:
     static std::vector<uint8_t> EncodePng(const Image& image);
     static std::vector<uint8_t> EncodeJpeg(const Image& image, int quality = 75);
     static bool WritePng(const Image& image, const std::string& path);
+    // The file type a name's extension asks for (.png; .jpg or .jpeg; .webp), any case; Unknown
+    // for any other name.
+    static ImageFileType FileTypeOfName(std::string_view path);
+    // Writes PNG or JPEG (quality 90) as the name's extension says; false with the reason in
+    // `error` for another extension, an empty image or a file that cannot be written.
+    static bool WriteFile(const Image& image, const std::string& path, std::string* error = nullptr);
 
     // Shared by the decoders: convert to the asked format and report.
     static ImageDecodeResult Finish(Image image, const ImageDecodeOptions& options);

@@ -81,6 +81,11 @@ struct WebRequestDriver {
         request->downloadTotal_ = dlTotal;
         request->uploadTotal_ = ulTotal;
         request->uploadNow_ = ulNow;
+        if (dlTotal > 0 && uint64_t(dlTotal) > request->maxResponseBytes_) {
+            // The announced length is past the cap: no point in taking any of it.
+            request->tooLarge_ = true;
+            return 1;
+        }
         return 0;
     }
 
@@ -355,7 +360,7 @@ void WebRequest::Send() {
 void WebRequest::Abort() {
     if (!sent_ || isDone()) return;
     ReleaseHandle();
-    Fail(Result::Aborted, "Request aborted");
+    Fail(Result::Aborted, "Request aborted", Failure::Aborted);
 }
 
 void WebRequest::ReleaseHandle() {
@@ -375,10 +380,37 @@ void WebRequest::ReleaseHandle() {
     }
 }
 
-void WebRequest::Fail(Result result, std::string message) {
+void WebRequest::Fail(Result result, std::string message, Failure failure) {
     result_ = result;
     error_ = std::move(message);
+    failure_ = failure;
 }
+
+namespace {
+
+WebRequest::Failure FailureOf(CURLcode code) {
+    using F = WebRequest::Failure;
+    switch (code) {
+        case CURLE_COULDNT_CONNECT: return F::Refused;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return F::UnknownHost;
+        case CURLE_OPERATION_TIMEDOUT: return F::TimedOut;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS: return F::Tls;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING: return F::CutShort;
+        default: return F::Other;
+    }
+}
+
+}  // namespace
 
 void WebRequest::Finish(int code) {
     auto curlCode = static_cast<CURLcode>(code);
@@ -387,10 +419,17 @@ void WebRequest::Finish(int code) {
     ReleaseHandle();
     if (curlCode != CURLE_OK) {
         std::string message = curl_easy_strerror(curlCode);
-        if (tooLarge_) message = "Response too large";
-        else if (certificateRefused_) message = "Certificate refused";
-        else if (!detail.empty()) message += ": " + detail;
-        Fail(Result::ConnectionError, message);
+        Failure failure = FailureOf(curlCode);
+        if (tooLarge_) {
+            message = "Response too large";
+            failure = Failure::TooLarge;
+        } else if (certificateRefused_) {
+            message = "Certificate refused";
+            failure = Failure::Tls;
+        } else if (!detail.empty()) {
+            message += ": " + detail;
+        }
+        Fail(Result::ConnectionError, message, failure);
         return;
     }
     if (responseCode_ >= 400) {
@@ -399,11 +438,13 @@ void WebRequest::Finish(int code) {
         size_t first = statusLine_.find(' ');
         size_t second = first == std::string::npos ? std::string::npos : statusLine_.find(' ', first + 1);
         if (second != std::string::npos) reason = statusLine_.substr(second + 1);
-        Fail(Result::ProtocolError, "HTTP " + std::to_string(responseCode_) + (reason.empty() ? "" : " " + reason));
+        Fail(Result::ProtocolError, "HTTP " + std::to_string(responseCode_) + (reason.empty() ? "" : " " + reason),
+             Failure::Http);
         return;
     }
     result_ = Result::Success;
     error_.clear();
+    failure_ = Failure::None;
 }
 
 bool WebRequest::WaitForCompletion(double timeoutSeconds) {

@@ -30,6 +30,8 @@ class WebRequest {
 public:
     enum class Method { Get, Post, Put, Head, Delete };
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, Aborted };
+    // What went wrong on the way, for messages that say it in words.
+    enum class Failure { None, Refused, UnknownHost, TimedOut, Tls, TooLarge, CutShort, Http, Aborted, Other };
 
     struct Certificate {
         std::vector<uint8_t> der;  // the leaf certificate, DER-encoded
@@ -63,7 +65,8 @@ public:
     void SetTimeout(double seconds) { timeoutSeconds_ = seconds; }
     void SetCaBundle(std::string path) { caBundle_ = std::move(path); }
     void SetCertificateHandler(CertificateHandler handler) { certificateHandler_ = std::move(handler); }
-    // A body longer than this fails the request instead of growing without bound.
+    // A body longer than this fails the request instead of growing without bound (at once when the
+    // response announces a longer one).
     void SetMaxResponseBytes(uint64_t bytes) { maxResponseBytes_ = bytes; }
     void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
     // Called on the main thread from the pump when the request ends (not after Abort or destruction).
@@ -86,6 +89,7 @@ public:
     bool isError() const { return isDone() && result_ != Result::Success; }
     // Empty unless the request ended in an error.
     const std::string& error() const { return error_; }
+    Failure failure() const { return failure_; }
     // The HTTP status of the last response (0 for file:// URLs and before any response).
     long responseCode() const { return responseCode_; }
     const std::vector<uint8_t>& data() const { return data_; }
@@ -121,7 +125,7 @@ private:
 
     bool Configure(std::string& problem);
     void Finish(int curlCode);
-    void Fail(Result result, std::string message);
+    void Fail(Result result, std::string message, Failure failure = Failure::Other);
     void ReleaseHandle();
 
     uint64_t id_ = 0;
@@ -147,6 +151,7 @@ private:
     bool certificateRefused_ = false;
     Result result_ = Result::InProgress;
     std::string error_;
+    Failure failure_ = Failure::None;
     long responseCode_ = 0;
     std::string statusLine_;
     std::vector<uint8_t> data_;

@@ -105,6 +105,8 @@ private:
     std::vector<Glyph> glyphs_;
     std::vector<ShapedGlyph> shaped_;
     std::vector<Font::GlyphRequest> requests_;
+    // Where each request's glyph sits in the texture, looked up once the requests are complete.
+    std::vector<const GlyphInfo*> requested_;
     Layout layout_;
 };
 

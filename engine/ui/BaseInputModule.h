@@ -12,6 +12,8 @@ public:
     virtual void Process() = 0;
     virtual bool IsPointerOverGameObject(int pointerId) const = 0;
     EventSystem* eventSystem() const;
+    // Forgets every pointer: the event system was switched off, so nothing stays pressed.
+    virtual void ClearPointers() {}
 };
 
 }  // namespace engine

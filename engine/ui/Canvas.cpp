@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Entity.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
@@ -181,6 +182,8 @@ std::unique_ptr<Behaviour> Canvas::Clone() const {
     copy->overrideSorting_ = overrideSorting_;
     return copy;
 }
+
+void Canvas::RemapReferences(const CloneMap& map) { worldCamera_ = map.Map(worldCamera_); }
 
 void Canvas::PlaceForScreen() {
     RectTransform* rt = rectTransform();

@@ -64,6 +64,7 @@ public:
     void OnDisable() override;
     void OnTransformParentChanged() override;
     std::unique_ptr<Behaviour> Clone() const override;
+    void RemapReferences(const CloneMap& map) override;
 
 private:
     void Register();

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/ui/BaseInputModule.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/PointerInputModule.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ void EventSystem::OnEnable() { Current() = Handle<EventSystem>(this); }
 
 void EventSystem::OnDisable() {
     // A switched-off system forgets its pointers: nothing stays pressed or dragged.
-    if (auto* module = dynamic_cast<PointerInputModule*>(currentInputModule())) module->ClearPointers();
+    if (BaseInputModule* module = currentInputModule()) module->ClearPointers();
 }
 
 BaseInputModule* EventSystem::currentInputModule() const {
@@ -107,8 +108,24 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 void EventSystem::Update() {
     if (Current().get() != this) return;
     BaseInputModule* module = currentInputModule();
-    if (!module) module = entity()->AddBehaviour<PointerInputModule>();
+    if (!module) {
+        if (!reportedNoModule_) {
+            reportedNoModule_ = true;
+            Log::Warning("EventSystem on \"" + entity()->name +
+                         "\" has no input module, so no pointer events are sent: add one (PointerInputModule) "
+                         "where the event system is built");
+        }
+        return;
+    }
+    reportedNoModule_ = false;
     if (module->IsActive()) module->Process();
+}
+
+std::unique_ptr<Behaviour> EventSystem::Clone() const {
+    auto copy = std::make_unique<EventSystem>();
+    copy->SetEnabled(enabled());
+    copy->pixelDragThreshold = pixelDragThreshold;
+    return copy;
 }
 
 }  // namespace engine

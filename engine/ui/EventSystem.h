@@ -12,8 +12,9 @@ class BaseEventData;
 class BaseInputModule;
 class PointerEventData;
 
-// Turns input into pointer events each frame through its input module (one is added when the
-// entity has none). Switching it off stops all pointer events.
+// Turns input into pointer events each frame through the input module on its entity, which
+// whoever builds the system adds (PointerInputModule for touches and the mouse). Without one it
+// sends nothing and says so once. Switching it off stops all pointer events.
 class EventSystem : public UIBehaviour {
 public:
     // The system most recently enabled (still returned while it is switched off, so callers can
@@ -39,11 +40,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<EventSystem>(*this); }
+    // Copies carry the settings; the selection stays with the original.
+    std::unique_ptr<Behaviour> Clone() const override;
 
 private:
     Handle<Entity> selected_;
     bool selecting_ = false;
+    bool reportedNoModule_ = false;
 };
 
 }  // namespace engine

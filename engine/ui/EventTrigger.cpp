@@ -47,4 +47,15 @@ void EventTrigger::OnMove(BaseEventData& e) { Fire(EventTriggerType::Move, e); }
 void EventTrigger::OnSubmit(BaseEventData& e) { Fire(EventTriggerType::Submit, e); }
 void EventTrigger::OnCancel(BaseEventData& e) { Fire(EventTriggerType::Cancel, e); }
 
+std::unique_ptr<Behaviour> EventTrigger::Clone() const {
+    auto copy = std::make_unique<EventTrigger>();
+    copy->SetEnabled(enabled());
+    for (const Entry& entry : triggers) {
+        Entry e;
+        e.eventID = entry.eventID;
+        copy->triggers.push_back(std::move(e));
+    }
+    return copy;
+}
+
 }  // namespace engine

@@ -82,6 +82,10 @@ public:
     void OnSubmit(BaseEventData& e) override;
     void OnCancel(BaseEventData& e) override;
 
+    // Copies carry the entries' kinds, in order, each with a callback of its own: listeners
+    // belong to the original, but the copy still takes the same events (and so the same drags).
+    std::unique_ptr<Behaviour> Clone() const override;
+
 private:
     void Fire(EventTriggerType type, BaseEventData& e);
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -326,7 +327,21 @@ std::unique_ptr<Behaviour> InputField::Clone() const {
     copy->lineType = lineType;
     copy->caretBlinkRate = caretBlinkRate;
     copy->text_ = text_;
+    copy->textComponent_ = textComponent_;
+    copy->placeholder_ = placeholder_;
+    copy->caretEntity_ = caretEntity_;
+    copy->caretImage_ = caretImage_;
     return copy;
+}
+
+void InputField::RemapReferences(const CloneMap& map) {
+    Selectable::RemapReferences(map);
+    textComponent_ = map.Map(textComponent_);
+    placeholder_ = map.Map(placeholder_);
+    // A caret is only ever the field's own: one outside the copied tree is left to the original,
+    // and the copy makes its own when focused.
+    caretEntity_ = Handle<Entity>(map.Find(caretEntity_.get()));
+    caretImage_ = Handle<UIImage>(map.Find(caretImage_.get()));
 }
 
 }  // namespace engine

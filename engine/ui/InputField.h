@@ -55,6 +55,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
     std::unique_ptr<Behaviour> Clone() const override;
+    void RemapReferences(const CloneMap& map) override;
 
     // Whether a character may be added at `index` of `text` (content type rules).
     char32_t Validate(const std::string& text, int index, char32_t ch) const;

@@ -44,6 +44,11 @@ public:
     static void PollChildChanges();
 
 protected:
+    LayoutGroup() = default;
+    // Settings only: the children a copy arranges are its own, found at its first layout.
+    LayoutGroup(const LayoutGroup& other)
+        : UIBehaviour(other), padding_(other.padding_), childAlignment_(other.childAlignment_) {}
+
     float GetTotalMinSize(int axis) const { return totalMinSize_[axis]; }
     float GetTotalPreferredSize(int axis) const { return totalPreferredSize_[axis]; }
     float GetTotalFlexibleSize(int axis) const { return totalFlexibleSize_[axis]; }

@@ -27,13 +27,18 @@ public:
     bool IsPointerOverGameObject(int pointerId) const override;
     // The event data of a pointer this frame (null when it is not down or moving).
     PointerEventData* GetPointerData(int pointerId) const;
-    // Forgets every pointer (the event system was switched off).
-    void ClearPointers();
+    void ClearPointers() override;
 
     // Seconds between presses that still count as a double click.
     float doubleClickTime = 0.3f;
 
-    std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<PointerInputModule>(); }
+    // Copies carry the settings; pointers in flight stay with the original.
+    std::unique_ptr<Behaviour> Clone() const override {
+        auto copy = std::make_unique<PointerInputModule>();
+        copy->SetEnabled(enabled());
+        copy->doubleClickTime = doubleClickTime;
+        return copy;
+    }
 
 private:
     PointerEventData& GetOrCreate(int pointerId, bool& created);

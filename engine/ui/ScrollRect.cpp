@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
@@ -282,45 +283,90 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     UpdateBounds();
 }
 
-void ScrollRect::LateUpdate() {
+void ScrollRect::LateUpdate() { StepFrame(); }
+
+float ScrollRect::StepAxis(int axis, float current, float offset, float dt) {
+    float& speed = velocity_[axis];
+    if (movementType == MovementType::Elastic && offset != 0) {
+        if (std::fabs(offset) <= motion_.snapDistance) {
+            speed = 0;
+            return current + offset;
+        }
+        const float position =
+            Mathf::SmoothDamp(current, current + offset, speed, elasticity, std::numeric_limits<float>::infinity(), dt);
+        if (motion_.stopSlowReturns && std::fabs(speed) < 1) speed = 0;
+        return position;
+    }
+    if (inertia) {
+        speed *= std::pow(decelerationRate, dt);
+        if (std::fabs(speed) < 1) speed = 0;
+        return current + speed * dt;
+    }
+    speed = 0;
+    return current;
+}
+
+Vector2 ScrollRect::SettleStep(Vector2 current, Vector2 position, Vector2 offset) {
+    if (movementType == MovementType::Clamped) {
+        offset = CalculateOffset(position - current);
+        position += offset;
+    }
+    SetContentAnchoredPosition(position);
+    return offset;
+}
+
+void ScrollRect::StepFrame() {
     RectTransform* c = content_.get();
     if (!c) return;
     EnsureLayoutHasRebuilt();
     UpdateBounds();
     const float dt = Time::unscaledDeltaTime();
-    Vector2 offset = CalculateOffset(Vector2(0, 0));
-    if (dt > 0 && !dragging_ && (offset != Vector2(0, 0) || velocity_ != Vector2(0, 0))) {
-        Vector2 position = c->anchoredPosition();
-        for (int axis = 0; axis < 2; ++axis) {
-            if (movementType == MovementType::Elastic && offset[axis] != 0) {
-                float speed = velocity_[axis];
-                position[axis] = Mathf::SmoothDamp(c->anchoredPosition()[axis], c->anchoredPosition()[axis] + offset[axis],
-                                                   speed, elasticity, std::numeric_limits<float>::infinity(), dt);
-                if (std::fabs(speed) < 1) speed = 0;
-                velocity_[axis] = speed;
-            } else if (inertia) {
-                velocity_[axis] *= std::pow(decelerationRate, dt);
-                if (std::fabs(velocity_[axis]) < 1) velocity_[axis] = 0;
-                position[axis] += velocity_[axis] * dt;
-            } else {
-                velocity_[axis] = 0;
-            }
-        }
-        if (movementType == MovementType::Clamped) {
-            offset = CalculateOffset(position - c->anchoredPosition());
-            position += offset;
-        }
-        SetContentAnchoredPosition(position);
+    Vector2 offset = FrameOffset();
+    const bool timed = dt > 0 || motion_.stepWithoutTime;
+    if (timed && !dragging_ && (offset != Vector2(0, 0) || velocity_ != Vector2(0, 0))) {
+        const Vector2 current = c->anchoredPosition();
+        Vector2 position = current;
+        for (int axis = 0; axis < 2; ++axis) position[axis] = StepAxis(axis, current[axis], offset[axis], dt);
+        offset = SettleStep(current, position, offset);
     }
     if (dragging_ && inertia && dt > 0) {
         const Vector2 newVelocity = (c->anchoredPosition() - prevPosition_) / dt;
-        velocity_ = Vector2::Lerp(velocity_, newVelocity, dt * 10);
+        velocity_ = Vector2::Lerp(velocity_, newVelocity, dt * motion_.dragSpeedFollow);
     }
     if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) || c->anchoredPosition() != prevPosition_) {
         UpdateScrollbars(offset);
         onValueChanged(normalizedPosition());
         UpdatePrevData();
     }
+}
+
+void ScrollRect::CopyScrollRectTo(ScrollRect& copy) const {
+    copy.SetEnabled(enabled());
+    copy.content_ = content_;
+    copy.viewport_ = viewport_;
+    copy.horizontal_ = horizontal_;
+    copy.vertical_ = vertical_;
+    copy.movementType = movementType;
+    copy.elasticity = elasticity;
+    copy.inertia = inertia;
+    copy.decelerationRate = decelerationRate;
+    copy.scrollSensitivity = scrollSensitivity;
+    copy.horizontalScrollbar_ = horizontalScrollbar_;
+    copy.verticalScrollbar_ = verticalScrollbar_;
+}
+
+std::unique_ptr<Behaviour> ScrollRect::Clone() const {
+    auto copy = std::make_unique<ScrollRect>();
+    CopyScrollRectTo(*copy);
+    return copy;
+}
+
+void ScrollRect::RemapReferences(const CloneMap& map) {
+    // Still detached from the copied scrollbars (listeners are hooked on enable).
+    content_ = map.Map(content_);
+    viewport_ = map.Map(viewport_);
+    horizontalScrollbar_ = map.Map(horizontalScrollbar_);
+    verticalScrollbar_ = map.Map(verticalScrollbar_);
 }
 
 }  // namespace engine

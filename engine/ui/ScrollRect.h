@@ -82,7 +82,39 @@ public:
     void LateUpdate() override;
     void OnRectTransformDimensionsChange() override { SetDirty(); }
 
+    // Copies carry the settings and the references (content, viewport, scrollbars); references
+    // inside the copied tree point at their copies.
+    std::unique_ptr<Behaviour> Clone() const override;
+    void RemapReferences(const CloneMap& map) override;
+
 protected:
+    // Where the frame step of one kind of view departs from the plain view's (the defaults).
+    struct Motion {
+        // Elastic returns of this many units or fewer close in one jump (0: never).
+        float snapDistance = 0;
+        // An elastic return slower than one unit a second stops.
+        bool stopSlowReturns = true;
+        // Frames that took no time are stepped too.
+        bool stepWithoutTime = false;
+        // Per second: how quickly the speed follows the content while dragging.
+        float dragSpeedFollow = 10;
+    };
+
+    // The settings (not the references, not the listeners) into another view.
+    void CopyScrollRectTo(ScrollRect& copy) const;
+
+    // One frame of motion after all updates: springs back, coasts, follows a drag, keeps the
+    // scrollbars in step and reports changes. LateUpdate runs it.
+    void StepFrame();
+    // The correction the frame step closes: the edges'.
+    virtual Vector2 FrameOffset() { return CalculateOffset(Vector2(0, 0)); }
+    // One axis while not dragging: from `current`, springs back by `offset` (elastic) or coasts
+    // (inertia), updating the axis speed; returns the axis position.
+    float StepAxis(int axis, float current, float offset, float dt);
+    // After the axes stepped: clamps and moves the content; returns the offset the scrollbars show.
+    virtual Vector2 SettleStep(Vector2 current, Vector2 position, Vector2 offset);
+
+    Motion motion_;
     virtual void SetContentAnchoredPosition(Vector2 position);
     virtual void UpdateBounds();
     void UpdateScrollbars(Vector2 offset);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/CloneMap.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -106,7 +107,13 @@ std::unique_ptr<Behaviour> Scrollbar::Clone() const {
     copy->value_ = value_;
     copy->size_ = size_;
     copy->numberOfSteps_ = numberOfSteps_;
+    copy->handleRect_ = handleRect_;
     return copy;
+}
+
+void Scrollbar::RemapReferences(const CloneMap& map) {
+    Selectable::RemapReferences(map);
+    handleRect_ = map.Map(handleRect_);
 }
 
 }  // namespace engine

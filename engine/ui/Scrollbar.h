@@ -35,6 +35,7 @@ public:
     void OnEnable() override;
     void OnRectTransformDimensionsChange() override { UpdateVisuals(); }
     std::unique_ptr<Behaviour> Clone() const override;
+    void RemapReferences(const CloneMap& map) override;
 
 private:
     void Set(float v, bool notify);

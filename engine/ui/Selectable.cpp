@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Entity.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -140,6 +141,9 @@ void Selectable::CopySelectableTo(Selectable& copy) const {
     copy.transition = transition;
     copy.colors_ = colors_;
     copy.spriteState = spriteState;
+    copy.targetGraphic_ = targetGraphic_;
 }
+
+void Selectable::RemapReferences(const CloneMap& map) { targetGraphic_ = map.Map(targetGraphic_); }
 
 }  // namespace engine

@@ -77,11 +77,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnCanvasGroupChanged() override { EvaluateAndTransition(false); }
+    // References inside a copied tree point at their copies (controls extend it for theirs).
+    void RemapReferences(const CloneMap& map) override;
 
 protected:
     Selectable() = default;
     Selectable(const Selectable& other) = default;
-    // What every control's Clone carries over: enabled, interactable, transition, colours, sprites.
+    // What every control's Clone carries over: enabled, interactable, transition, colours, sprites
+    // and the target graphic.
     void CopySelectableTo(Selectable& copy) const;
     virtual void DoStateTransition(SelectionState state, bool instant);
     void EvaluateAndTransition(bool instant);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/CloneMap.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -120,7 +121,15 @@ std::unique_ptr<Behaviour> Slider::Clone() const {
     copy->maxValue_ = maxValue_;
     copy->wholeNumbers_ = wholeNumbers_;
     copy->value_ = value_;
+    copy->fillRect_ = fillRect_;
+    copy->handleRect_ = handleRect_;
     return copy;
+}
+
+void Slider::RemapReferences(const CloneMap& map) {
+    Selectable::RemapReferences(map);
+    fillRect_ = map.Map(fillRect_);
+    handleRect_ = map.Map(handleRect_);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CloneMap.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/ToggleGroup.h"
@@ -76,7 +77,16 @@ std::unique_ptr<Behaviour> Toggle::Clone() const {
     CopySelectableTo(*copy);
     copy->toggleTransition = toggleTransition;
     copy->isOn_ = isOn_;
+    copy->graphic_ = graphic_;
+    // Joins the group when enabled, as after SetGroup.
+    copy->group_ = group_;
     return copy;
+}
+
+void Toggle::RemapReferences(const CloneMap& map) {
+    Selectable::RemapReferences(map);
+    graphic_ = map.Map(graphic_);
+    group_ = map.Map(group_);
 }
 
 ToggleGroup::~ToggleGroup() {

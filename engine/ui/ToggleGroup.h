@@ -21,6 +21,13 @@ public:
     bool AnyTogglesOn() const;
     void SetAllTogglesOff(bool sendCallback = true);
     const std::vector<Toggle*>& toggles() const { return toggles_; }
+    // Copies carry the setting; the copied toggles join the copy as they are enabled.
+    std::unique_ptr<Behaviour> Clone() const override {
+        auto copy = std::make_unique<ToggleGroup>();
+        copy->SetEnabled(enabled());
+        copy->allowSwitchOff = allowSwitchOff;
+        return copy;
+    }
 
 private:
     std::vector<Toggle*> toggles_;

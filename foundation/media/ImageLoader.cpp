@@ -23,6 +23,12 @@ constexpr double kBlockingFetchSeconds = 60.0;
 
 void ImageLoader::Awake() { ClearCache(); }
 
+std::unique_ptr<engine::Behaviour> ImageLoader::Clone() const {
+    auto copy = std::make_unique<ImageLoader>();
+    copy->SetEnabled(enabled());
+    return copy;
+}
+
 void ImageLoader::OnDestroy() {
     for (auto& [key, entry] : textures) entry->Unload();
     textures.clear();

@@ -45,6 +45,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A copy starts with no entries: the original's stay with it.
+    std::unique_ptr<engine::Behaviour> Clone() const override;
 
     // Unloads and drops every entry and makes the cache folder; files already there stay.
     void ClearCache();

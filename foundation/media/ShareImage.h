@@ -19,6 +19,11 @@ public:
     void ShareScreenshotWithText(const std::string& screenShotPath);
 
     bool hasCameraAccessStatus() { return true; }
+    std::unique_ptr<engine::Behaviour> Clone() const override {
+        auto copy = std::make_unique<ShareImage>();
+        copy->SetEnabled(enabled());
+        return copy;
+    }
     void showAlertMessage(const std::string& title, const std::string& message, const std::string& okButton,
                           const std::string& cancelButton);
 

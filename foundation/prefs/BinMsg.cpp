@@ -542,6 +542,8 @@ Value BinMsg::DecodeValue(std::span<const uint8_t> bytes) {
     // lies cannot make the reader allocate.
     input = bytes;
     index = 6;
+    budget = DecodeBudget(bytes.size());
+    Charge(budget.Values(1));
     return Get(0);
 }
 
@@ -603,6 +605,8 @@ Value BinMsg::GetStringReference(uint32_t id) {
         Error(index, "reference to string " + std::to_string(id) + ", but only " + std::to_string(strings.size()) +
                          " were read");
     }
+    // Each reference is its own copy (tree strings are values), so it is charged as one.
+    Charge(budget.String(strings[id].size()));
     return Value(strings[id]);
 }
 
@@ -736,11 +740,13 @@ Value BinMsg::GetCounted(uint8_t tag, int depth) {
     switch (tag & 0xE0) {
         case KindAscii: {
             std::string s = GetAscii(count);
+            Charge(budget.String(s.size()));
             Remember(s, count);
             return Value(std::move(s));
         }
         case KindUnicode: {
             std::string s = GetUnicode(count);
+            Charge(budget.String(s.size()));
             Remember(s, count);
             return Value(std::move(s));
         }
@@ -761,6 +767,7 @@ Value BinMsg::GetArrayList(uint32_t count, int depth) {
     auto list = std::make_shared<ArrayList>();
     // Every element takes at least its tag byte.
     Need(count);
+    Charge(budget.Container() && budget.Values(count));
     list->Reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         list->Add(Get(depth + 1));
@@ -771,6 +778,7 @@ Value BinMsg::GetArrayList(uint32_t count, int depth) {
 Value BinMsg::GetHashtable(uint32_t count, int depth) {
     auto table = std::make_shared<Hashtable>();
     Need(static_cast<size_t>(count) * 2);  // a key and a value, a byte each at least
+    Charge(budget.Container() && budget.Values(uint64_t{count} * 2));
     table->Reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const size_t at = index;
@@ -841,10 +849,26 @@ bool BinMsg::GetType(uint8_t code, int depth) {
 }
 
 Value BinMsg::GetTypedList(uint32_t count, int depth) {
-    if (!GetType(GetU8(), depth + 1)) {
+    const uint8_t code = GetU8();
+    if (code == TagInt8Bit || code == TagInt16Bit || code == TagInt32Bit) {
+        // A list of 32-bit integers reads as the tree's int array, the same kind an int array
+        // of the file reads as, so one typed getter finds both.
+        return GetIntArray(count);
+    }
+    if (!GetType(code, depth + 1)) {
         return Value();
     }
     return GetArrayList(count, depth);
+}
+
+Value BinMsg::GetIntArray(uint32_t count) {
+    Need(static_cast<size_t>(count) * 2);  // a tag and a byte at least
+    Charge(budget.Bytes(uint64_t{count} * 4));
+    IntArray ints(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        ints[i] = GetTaggedInt();
+    }
+    return Shared(std::move(ints));
 }
 
 Value BinMsg::GetArray(uint32_t count, int depth) {
@@ -872,14 +896,8 @@ Value BinMsg::GetArray(uint32_t count, int depth) {
             index += count;
             return Shared(std::move(bytes));
         }
-        case ArrayInts: {
-            Need(static_cast<size_t>(count) * 2);  // a tag and a byte at least
-            IntArray ints(count);
-            for (uint32_t i = 0; i < count; ++i) {
-                ints[i] = GetTaggedInt();
-            }
-            return Shared(std::move(ints));
-        }
+        case ArrayInts:
+            return GetIntArray(count);
         case ArrayFloats: {
             Need(static_cast<size_t>(count) * 4);
             FloatArray floats(count);
@@ -958,6 +976,7 @@ Value BinMsg::GetMultiArray(uint32_t count, int dimensions, int depth) {
     Need(total);
     // Nested lists, last index fastest.
     auto build = [&](auto& self, size_t d) -> Value {
+        Charge(budget.Container() && budget.Values(lengths[d]));
         auto list = std::make_shared<ArrayList>();
         list->Reserve(lengths[d]);
         for (size_t i = 0; i < lengths[d]; ++i) {

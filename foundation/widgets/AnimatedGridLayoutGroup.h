@@ -13,6 +13,9 @@ public:
     bool animate = false;
 
     virtual void SetChildAlongAxisAnimated(int index, engine::RectTransform* rect, int axis, float pos, float size);
+    std::unique_ptr<engine::Behaviour> Clone() const override {
+        return std::make_unique<AnimatedGridLayoutGroup>(*this);
+    }
 
 protected:
     void PlaceChild(int index, engine::RectTransform* child, int axis, float pos, float size) override {

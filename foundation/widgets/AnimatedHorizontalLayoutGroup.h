@@ -8,4 +8,7 @@ public:
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
+    std::unique_ptr<engine::Behaviour> Clone() const override {
+        return std::make_unique<AnimatedHorizontalLayoutGroup>(*this);
+    }
 };

@@ -7,6 +7,13 @@
 BuildDate::BuildDate() = default;
 BuildDate::~BuildDate() = default;
 
+BuildDate::BuildDate(const BuildDate& other)
+    : engine::Text(other), versionText(other.versionText), suffix(other.suffix) {}
+
+std::unique_ptr<engine::Behaviour> BuildDate::Clone() const {
+    return std::unique_ptr<engine::Behaviour>(new BuildDate(*this));
+}
+
 std::string BuildDate::VersionUrl() {
     std::string path = engine::Paths::assetsPath() + "/version.txt";
     // Absolute paths (and drive-letter ones) are read through the file scheme.
@@ -15,9 +22,9 @@ std::string BuildDate::VersionUrl() {
 }
 
 void BuildDate::SetSuffix(const std::string& value) {
-    if (value == _suffix) return;
-    _suffix = value;
-    SetText(_text + _suffix);
+    if (value == suffix) return;
+    suffix = value;
+    SetText(versionText + suffix);
 }
 
 void BuildDate::Start() { StartRoutine(Fetch()); }
@@ -28,8 +35,8 @@ engine::Routine BuildDate::Fetch() {
     engine::WebRequest* request = request_.get();
     co_await engine::Until{[request] { return request->isDone(); }};
     if (!request->isError()) {
-        _text = request->text();
-        SetText(_text + _suffix);
+        versionText = request->text();
+        SetText(versionText + suffix);
     }
     request_.reset();
 }

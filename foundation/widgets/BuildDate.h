@@ -17,19 +17,24 @@ public:
     BuildDate();
     ~BuildDate() override;
 
-    const std::string& Suffix() const { return _suffix; }
+    const std::string& Suffix() const { return suffix; }
     void SetSuffix(const std::string& value);
 
     void Start() override;
     // True from the start until the version text arrived or failed.
     bool fetching() const { return static_cast<bool>(request_); }
 
-    std::string _text;
-    std::string _suffix;
+    // The version file's text once fetched, and the text shown after it.
+    std::string versionText;
+    std::string suffix;
 
     // The URL the version text is fetched from.
     static std::string VersionUrl();
-    std::unique_ptr<engine::Behaviour> Clone() const override { return nullptr; }
+    // A copy shows what the original shows and fetches the version text again when it starts.
+    std::unique_ptr<engine::Behaviour> Clone() const override;
+
+protected:
+    BuildDate(const BuildDate& other);
 
 private:
     engine::Routine Fetch();

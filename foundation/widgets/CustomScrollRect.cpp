@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Entity.h"
-#include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
@@ -61,7 +61,7 @@ Vector2 CustomScrollRect::CalculateChildOffset() {
     UpdateBounds();
     Vector2 off = DropSmall(CalculateOffset(Vector2(0, 0)));
     engine::RectTransform* c = content();
-    if (m_CenterOnChild && c && horizontal_) {
+    if (centerOnChild && c && horizontal_) {
         const Choice choice = NearestChild(0, c->childCount() - 1);
         if (choice.index >= 0) {
             off.x = choice.d;
@@ -73,10 +73,10 @@ Vector2 CustomScrollRect::CalculateChildOffset() {
 
 void CustomScrollRect::UpdateBounds() {
     engine::ScrollRect::UpdateBounds();
-    if (!m_DisableIfFits) return;
-    m_VerticalEnabled = vertical_ && viewBounds_.size().y < contentBounds_.size().y;
-    m_HorizontalEnabled = horizontal_ && viewBounds_.size().x < contentBounds_.size().x;
-    if (!m_HideScrollBars) SetScrollBarsVisible(m_HorizontalEnabled || m_VerticalEnabled);
+    if (!disableIfFits) return;
+    verticalEnabled = vertical_ && viewBounds_.size().y < contentBounds_.size().y;
+    horizontalEnabled = horizontal_ && viewBounds_.size().x < contentBounds_.size().x;
+    if (!hideScrollBars) SetScrollBarsVisible(horizontalEnabled || verticalEnabled);
 }
 
 void CustomScrollRect::FadeScrollbars(float alpha, float duration) {
@@ -87,8 +87,8 @@ void CustomScrollRect::FadeScrollbars(float alpha, float duration) {
 }
 
 void CustomScrollRect::SetScrollBarsVisible(bool visible) {
-    if (visible == m_ScrollbarsVisible) return;
-    m_ScrollbarsVisible = visible;
+    if (visible == scrollbarsVisible_) return;
+    scrollbarsVisible_ = visible;
     FadeScrollbars(visible ? 1.0f : 0.0f, visible ? 0.05f : 0.1f);
 }
 
@@ -100,11 +100,11 @@ void CustomScrollRect::OnEnable() {
         parentScroll = engine::Handle<CustomScrollRect>(e->GetBehaviour<CustomScrollRect>());
     }
     engine::ScrollRect::OnEnable();
-    if (m_HideScrollBars) {
+    if (hideScrollBars) {
         FadeScrollbars(0, 0);
-        m_ScrollbarsVisible = false;
+        scrollbarsVisible_ = false;
     } else {
-        m_ScrollbarsVisible = true;
+        scrollbarsVisible_ = true;
     }
     dragging_ = false;
 }
@@ -118,62 +118,44 @@ void CustomScrollRect::OnDestroy() {
     engine::ScrollRect::OnDestroy();
 }
 
+CustomScrollRect::CustomScrollRect() {
+    motion_.snapDistance = 2;
+    motion_.stopSlowReturns = false;
+    motion_.stepWithoutTime = true;
+    motion_.dragSpeedFollow = 20;
+}
+
+Vector2 CustomScrollRect::SettleStep(Vector2 current, Vector2 position, Vector2 offset) {
+    if (position == current && velocity_ == Vector2(0, 0)) return offset;
+    if (movementType == MovementType::Clamped && velocity_ != Vector2(0, 0)) position += CalculateOffset(position - current);
+    SetContentAnchoredPosition(position);
+    return offset;
+}
+
 void CustomScrollRect::LateUpdate() {
-    engine::RectTransform* c = content();
-    if (!c) return;
-    EnsureLayoutHasRebuilt();
-    UpdateBounds();
-    const float dt = engine::Time::unscaledDeltaTime();
-    const Vector2 offset = CalculateChildOffset();
-
-    if (!dragging_ && (offset != Vector2(0, 0) || velocity_ != Vector2(0, 0))) {
-        const Vector2 current = c->anchoredPosition();
-        Vector2 position = current;
-        for (int axis = 0; axis < 2; ++axis) {
-            if (movementType == MovementType::Elastic && offset[axis] != 0) {
-                if (std::fabs(offset[axis]) <= 2) {
-                    // Close enough: jump the rest of the way.
-                    position[axis] = current[axis] + offset[axis];
-                    velocity_[axis] = 0;
-                    SetContentAnchoredPosition(position);
-                } else {
-                    float speed = velocity_[axis];
-                    position[axis] = Mathf::SmoothDamp(current[axis], current[axis] + offset[axis], speed, elasticity,
-                                                       Mathf::Infinity, dt);
-                    velocity_[axis] = speed;
-                }
-            } else if (inertia) {
-                velocity_[axis] *= std::pow(decelerationRate, dt);
-                if (std::fabs(velocity_[axis]) < 1) velocity_[axis] = 0;
-                position[axis] += velocity_[axis] * dt;
-            } else {
-                velocity_[axis] = 0;
-            }
-        }
-        if (velocity_ != Vector2(0, 0)) {
-            if (movementType == MovementType::Clamped) position += CalculateOffset(position - current);
-            SetContentAnchoredPosition(position);
-        }
-    }
-
-    if (dragging_ && inertia && dt > 0) {
-        const Vector2 newVelocity = (c->anchoredPosition() - prevPosition_) / dt;
-        velocity_ = Vector2::Lerp(velocity_, newVelocity, Mathf::Clamp01(dt * 20));
-    }
-
-    if (!(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) || c->anchoredPosition() != prevPosition_) {
-        UpdateScrollbars(offset);
-        onValueChanged(normalizedPosition());
-        UpdatePrevData();
-    }
-
-    if (m_HideScrollBars && (horizontalScrollbar() || verticalScrollbar())) {
+    StepFrame();
+    if (hideScrollBars && (horizontalScrollbar() || verticalScrollbar())) {
         if (dragging_ || velocity_.SqrMagnitude() > 9) {
             SetScrollBarsVisible(movementType != MovementType::Clamped);
         } else {
             SetScrollBarsVisible(false);
         }
     }
+}
+
+std::unique_ptr<engine::Behaviour> CustomScrollRect::Clone() const {
+    auto copy = std::make_unique<CustomScrollRect>();
+    CopyScrollRectTo(*copy);
+    copy->r = r;
+    copy->hideScrollBars = hideScrollBars;
+    copy->centerOnChild = centerOnChild;
+    copy->disableIfFits = disableIfFits;
+    return copy;
+}
+
+void CustomScrollRect::RemapReferences(const engine::CloneMap& map) {
+    engine::ScrollRect::RemapReferences(map);
+    r = map.Map(r);
 }
 
 void CustomScrollRect::OnInitializePotentialDrag(engine::PointerEventData& e) {
@@ -243,18 +225,13 @@ void CustomScrollRect::EndProgrammaticScroll() {
     if (--runningScrolls_ == 0 && !destroyed_) SetEnabled(savedEnabled_);
 }
 
-std::shared_ptr<Tween::Base> CustomScrollRect::ScrollTo(float x, float y, float time) {
-    if (scrollTween) {
-        auto running = scrollTween;
-        running->Stop();
-    }
-    m_OnScrollTo(Vector2(x, y));
+std::shared_ptr<Tween::Base> CustomScrollRect::StartScroll(Vector2 target, float time, Tween::EaseType ease, bool keep) {
     BeginProgrammaticScroll();
     onScrollStart();
     const Vector2 from = GetAnchoredPosition();
-    const Vector2 to(x, y);
+    const Vector2 to = keep ? target : from + target;
     engine::Handle<CustomScrollRect> self(this);
-    auto tween = Tween::Value(time, 0)->Ease(Tween::EaseType::easeOutExpo);
+    auto tween = Tween::Value(time, 0)->Ease(ease);
     tween->OnUpdate([self, from, to](float v) {
         CustomScrollRect* s = self.get();
         if (!s || s->destroyed_ || !s->content()) return;
@@ -264,41 +241,34 @@ std::shared_ptr<Tween::Base> CustomScrollRect::ScrollTo(float x, float y, float 
         s->CalculateChildOffset();
     });
     std::weak_ptr<Tween::Base> weak = tween;
-    tween->OnFinal([self, weak] {
+    tween->OnFinal([self, weak, keep] {
         CustomScrollRect* s = self.get();
         if (!s) return;
-        s->EndProgrammaticScroll();
-        if (s->scrollTween == weak.lock()) s->scrollTween.reset();
-        if (!s->destroyed_) s->onScrollEnd();
+        if (keep) {
+            s->EndProgrammaticScroll();
+            if (s->scrollTween == weak.lock()) s->scrollTween.reset();
+            if (!s->destroyed_) s->onScrollEnd();
+        } else {
+            if (!s->destroyed_) s->onScrollEnd();
+            s->EndProgrammaticScroll();
+        }
     });
-    scrollTween = tween;
+    if (keep) scrollTween = tween;
     tween->Start();
     return tween;
 }
 
+std::shared_ptr<Tween::Base> CustomScrollRect::ScrollTo(float x, float y, float time) {
+    if (scrollTween) {
+        auto running = scrollTween;
+        running->Stop();
+    }
+    onScrollTo(Vector2(x, y));
+    return StartScroll(Vector2(x, y), time, Tween::EaseType::easeOutExpo, true);
+}
+
 std::shared_ptr<Tween::Base> CustomScrollRect::AddScroll(float x, float y) {
-    BeginProgrammaticScroll();
-    onScrollStart();
-    const Vector2 from = GetAnchoredPosition();
-    const Vector2 to = from + Vector2(x, y);
-    engine::Handle<CustomScrollRect> self(this);
-    auto tween = Tween::Value(0.25f, 0)->Ease(Tween::EaseType::easeInOutQuad);
-    tween->OnUpdate([self, from, to](float v) {
-        CustomScrollRect* s = self.get();
-        if (!s || s->destroyed_ || !s->content()) return;
-        s->content()->SetAnchoredPosition(Vector2::Lerp(from, to, Mathf::Clamp01(v)));
-        s->UpdateBounds();
-        s->UpdateScrollbars(Vector2(0, 0));
-        s->CalculateChildOffset();
-    });
-    tween->OnFinal([self] {
-        CustomScrollRect* s = self.get();
-        if (!s) return;
-        if (!s->destroyed_) s->onScrollEnd();
-        s->EndProgrammaticScroll();
-    });
-    tween->Start();
-    return tween;
+    return StartScroll(Vector2(x, y), 0.25f, Tween::EaseType::easeInOutQuad, false);
 }
 
 bool CustomScrollRect::ScrollToChild(int target, float time) {
@@ -314,7 +284,7 @@ bool CustomScrollRect::ScrollToChild(int target, float time) {
 
 bool CustomScrollRect::ScrollNext() {
     engine::RectTransform* c = content();
-    if (!m_CenterOnChild || !c || !horizontal_) return false;
+    if (!centerOnChild || !c || !horizontal_) return false;
     UpdateBounds();
     // The last child cannot be the current one.
     const Choice current = NearestChild(0, c->childCount() - 2);
@@ -324,7 +294,7 @@ bool CustomScrollRect::ScrollNext() {
 
 bool CustomScrollRect::ScrollPrevious() {
     engine::RectTransform* c = content();
-    if (!m_CenterOnChild || !c || !horizontal_) return false;
+    if (!centerOnChild || !c || !horizontal_) return false;
     UpdateBounds();
     const Choice current = NearestChild(1, c->childCount() - 1);
     if (current.index < 0) return false;
@@ -333,7 +303,7 @@ bool CustomScrollRect::ScrollPrevious() {
 
 bool CustomScrollRect::ScrollTo(int index) {
     engine::RectTransform* c = content();
-    if (!m_CenterOnChild || !c || index < 0 || index >= c->childCount() || !horizontal_) return false;
+    if (!centerOnChild || !c || index < 0 || index >= c->childCount() || !horizontal_) return false;
     UpdateBounds();
     return ScrollToChild(index, 0);
 }

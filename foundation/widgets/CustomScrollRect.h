@@ -13,27 +13,29 @@
 // show only while moving, and axes that switch off when the content fits.
 class CustomScrollRect : public engine::ScrollRect {
 public:
+    CustomScrollRect();
+
     engine::ScrollRect* r = nullptr;  // not used
     engine::Event<> onScrollStart;
     engine::Event<> onScrollEnd;
     engine::Event<int> onCenterOnChild;
 
-    bool m_HideScrollBars = false;
-    bool m_CenterOnChild = false;
-    bool m_DisableIfFits = false;
-    engine::Event<engine::Vector2> m_OnScrollTo;
+    bool hideScrollBars = false;
+    bool centerOnChild = false;
+    bool disableIfFits = false;
+    engine::Event<engine::Vector2> onScrollTo;
 
     bool useParent = false;
     // Held weakly: an enclosing view destroyed first leaves this one working on its own.
     engine::Handle<CustomScrollRect> parentScroll;
-    bool m_VerticalEnabled = true;
-    bool m_HorizontalEnabled = true;
+    bool verticalEnabled = true;
+    bool horizontalEnabled = true;
     engine::Vector2 localPressPosition{0, 0};
     std::shared_ptr<Tween::Base> scrollTween;
 
-    // Allowed and, with m_DisableIfFits, enabled by the content being larger than the view.
-    bool horizontal() const override { return horizontal_ && m_HorizontalEnabled; }
-    bool vertical() const override { return vertical_ && m_VerticalEnabled; }
+    // Allowed and, with disableIfFits, enabled by the content being larger than the view.
+    bool horizontal() const override { return horizontal_ && horizontalEnabled; }
+    bool vertical() const override { return vertical_ && verticalEnabled; }
 
     engine::Vector2 GetAnchoredPosition() const;
     // Offset that corrects the edges and, when centring, brings the nearest child to the centre
@@ -46,7 +48,7 @@ public:
     bool ScrollPrevious();
     bool ScrollTo(int index);
 
-    bool ScrollBarsVisible() const { return m_ScrollbarsVisible; }
+    bool ScrollBarsVisible() const { return scrollbarsVisible_; }
     virtual void SetScrollBarsVisible(bool visible);
 
     // Programmatic scrolls running now (tweens of ScrollTo and AddScroll).
@@ -62,9 +64,15 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void LateUpdate() override;
+    std::unique_ptr<engine::Behaviour> Clone() const override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void UpdateBounds() override;
+    // Carousels close on the nearest child as well as on the edges.
+    engine::Vector2 FrameOffset() override { return CalculateChildOffset(); }
+    // Without speed left the content stays put: no clamping at rest.
+    engine::Vector2 SettleStep(engine::Vector2 current, engine::Vector2 position, engine::Vector2 offset) override;
 
 private:
     struct Choice {
@@ -79,9 +87,14 @@ private:
     // Counts one out; the last one restores the state the first saved.
     void EndProgrammaticScroll();
     bool ScrollToChild(int target, float time);
+    // Starts the tween of a programmatic scroll. A kept scroll (ScrollTo) goes to `target`, is
+    // the one a later ScrollTo stops, and restores the enabled state before it reports its end;
+    // an added one (AddScroll) goes `target` further than where the content is as it starts and
+    // reports its end first.
+    std::shared_ptr<Tween::Base> StartScroll(engine::Vector2 target, float time, Tween::EaseType ease, bool keep);
     void FadeScrollbars(float alpha, float duration);
 
-    bool m_ScrollbarsVisible = false;
+    bool scrollbarsVisible_ = false;
     int runningScrolls_ = 0;
     bool savedEnabled_ = true;
     bool destroyed_ = false;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/CloneMap.h"
 #include "engine/core/Entity.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/widgets/CustomScrollRect.h"
@@ -50,4 +51,30 @@ void ScrollRectDots::OnCenterOnChild(int index) {
     // Dot i is child i + 1: the template comes first.
     for (int i = 0; i < count - 1; ++i) Highlight(entity()->GetChild(i + 1), i == index ? colorActive : color);
     activeIndex = index;
+}
+
+std::unique_ptr<engine::Behaviour> ScrollRectDots::Clone() const {
+    auto copy = std::make_unique<ScrollRectDots>();
+    copy->SetEnabled(enabled());
+    copy->scrollRect = scrollRect;
+    copy->dotPrefab = dotPrefab;
+    copy->colorActive = colorActive;
+    copy->color = color;
+    copy->copiedLiveDots_ = static_cast<bool>(subscribed_);
+    return copy;
+}
+
+void ScrollRectDots::RemapReferences(const engine::CloneMap& map) {
+    scrollRect = map.Map(scrollRect);
+    dotPrefab = map.Map(dotPrefab);
+    if (!copiedLiveDots_ || !dotPrefab) return;
+    copiedLiveDots_ = false;
+    // The copied container still holds the dots the original made while enabled; left there they
+    // would come before the copy's own and shift every index by the original's count.
+    std::vector<engine::Entity*> stale;
+    for (int i = 0; i < entity()->childCount(); ++i) {
+        engine::Entity* child = entity()->GetChild(i);
+        if (child != dotPrefab) stale.push_back(child);
+    }
+    for (engine::Entity* e : stale) engine::Object::DestroyImmediate(e);
 }

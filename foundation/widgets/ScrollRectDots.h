@@ -24,8 +24,14 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Copies carry the settings and the template dot; a scroll view inside the copied tree is
+    // the copy's. Dots a live original had made are not carried over: the copy makes its own.
+    std::unique_ptr<engine::Behaviour> Clone() const override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     int token_ = 0;
     engine::Handle<CustomScrollRect> subscribed_;
+    // A copy of a live original: its container holds the original's dots until remapped.
+    bool copiedLiveDots_ = false;
 };

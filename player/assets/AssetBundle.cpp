@@ -23,6 +23,14 @@ AssetBundle::~AssetBundle() { Unload(true); }
 
 bool AssetBundle::Contains(const std::string& assetName) const { return reader_ && reader_->Contains(assetName); }
 
+size_t AssetBundle::MemberCount() const {
+    if (!reader_) return 0;
+    size_t count = 0;
+    for (const std::string& entry : reader_->Names())
+        if (entry.size() > std::string_view(kMemberPrefix).size() && entry.rfind(kMemberPrefix, 0) == 0) count++;
+    return count;
+}
+
 std::optional<AssetContent> AssetBundle::LoadAsset(const std::string& assetName, AssetsManager::Type type,
                                                    std::optional<engine::TextureFormat> format) {
     auto found = loaded_.find(assetName);

@@ -32,6 +32,8 @@ public:
 
     const std::string& name() const { return name_; }
     bool Contains(const std::string& assetName) const;
+    // How many assets the bundle holds under kMemberPrefix.
+    size_t MemberCount() const;
     // The member's content, decoded on first use; nullopt when the bundle has no such member.
     std::optional<AssetContent> LoadAsset(const std::string& assetName, AssetsManager::Type type,
                                           std::optional<engine::TextureFormat> format = std::nullopt);

@@ -29,6 +29,8 @@ AssetContent AssetContent::Decode(AssetsManager::Type type, std::vector<uint8_t>
         case Type::ExternalImage: {
             engine::ImageDecodeOptions options;
             options.format = format;
+            // Cut-outs are drawn filtered over the page: their clear pixels take the edge's colour.
+            options.bleedIntoTransparent = true;
             engine::ImageDecodeResult error;
             std::unique_ptr<engine::Texture2D> texture = engine::Texture2D::Decode(bytes, options, &error);
             if (!texture) {
@@ -37,6 +39,9 @@ AssetContent AssetContent::Decode(AssetsManager::Type type, std::vector<uint8_t>
                 break;
             }
             texture->name = filename;
+            // A picture is drawn once across its mesh; repeating would bleed each edge into the
+            // opposite one (a strip of the bottom colour along the top of a full-screen page).
+            texture->SetWrapMode(engine::TextureWrapMode::Clamp);
             // Book pictures are only drawn: the CPU copy may go once the backend has them.
             texture->Apply(false, true);
             content.asset = std::shared_ptr<engine::Texture2D>(std::move(texture));

@@ -1,6 +1,7 @@
 #include "player/assets/AssetsManager.h"
 
 #include <algorithm>
+#include <new>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -13,7 +14,6 @@
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "foundation/data/ArrayList.h"
-#include "foundation/data/BOR.h"
 #include "foundation/sound/OpusAudioClip.h"
 #include "player/assets/AddonLevels.h"
 #include "player/assets/AssetBundle.h"
@@ -91,31 +91,47 @@ void AssetsManager::OnDestroy() { UnloadAll(); }
 bool AssetsManager::Loading() const { return recordTask_ != nullptr || !tasks_.empty(); }
 
 void AssetsManager::Initialize(const std::string& packagePath, std::function<void(const TablePtr&)> onComplete,
-                               Completion onFail) {
+                               RecordFailure onFail) {
     path = packagePath;
     location_ = PackageLocation(packagePath);
     auto table = platformAssetTypes.find(runningPlatform);
     if (table == platformAssetTypes.end()) table = platformAssetTypes.find(Platform::OSXEditor);
     if (table != platformAssetTypes.end()) assetTypes = table->second;
     data.reset();
-    recordTask_ = std::make_unique<RecordTask>(*this, std::move(onComplete), std::move(onFail));
+    recordComplete_ = std::move(onComplete);
+    recordFail_ = std::move(onFail);
+    recordTask_ = std::make_unique<RecordTask>(location_, [this](float progress) {
+        if (hooks.loadingProgress) hooks.loadingProgress(progress);
+    });
     recordTask_->Start();
 }
 
-void AssetsManager::OnRecord(std::vector<uint8_t>* bytes) {
-    data.reset();
-    if (bytes) {
-        DecodeResult decoded = BOR::Decode(*bytes);
-        if (!decoded) {
-            engine::Log::Error("Cannot decode the book record of " + path + ": " + decoded.Message());
-        } else if (!decoded.value.IsTable()) {
-            engine::Log::Error("The book record of " + path + " is not a table");
-        } else {
-            data = decoded.value.AsTable();
+void AssetsManager::FinishRecord() {
+    std::unique_ptr<RecordTask> task = std::move(recordTask_);
+    std::function<void(const TablePtr&)> complete = std::move(recordComplete_);
+    RecordFailure fail = std::move(recordFail_);
+    std::string error = task->error;
+    if (task->record) {
+        try {
+            OnRecord(task->record);
+        } catch (const std::bad_alloc&) {
+            data.reset();
+            error = "out of memory while reading the file list of the book record of " + path;
+        } catch (const std::exception& e) {
+            data.reset();
+            error = "cannot read the file list of the book record of " + path + ": " + e.what();
         }
     }
-    if (!data) return;
+    if (data) {
+        if (complete) complete(data);
+    } else {
+        if (error.empty()) error = "the book record of " + path + " cannot be read";
+        if (fail) fail(error);
+    }
+}
 
+void AssetsManager::OnRecord(const TablePtr& record) {
+    data = record;
     files.clear();
     const Value* fileList = data->Get("files");
     if (fileList && fileList->IsList()) {
@@ -133,9 +149,14 @@ void AssetsManager::OnRecord(std::vector<uint8_t>* bytes) {
             if (!group.key.IsString()) continue;
             const std::string& name = group.key.AsString();
             if (!PackageLocation::IsSafeName(name + ".bundle")) {
-                engine::Log::Error("Bundle group refused: " + name);
+                engine::Log::Error("Bundle group refused: " + PackageLocation::Printable(name) + " in the book record of " +
+                                   path + "; fix the group name in the book source");
                 continue;
             }
+            const bool listsMembers = group.value.IsList() && group.value.AsList()->Count() > 0;
+            if (!listsMembers)
+                engine::Log::Warning("Bundle group \"" + PackageLocation::Printable(name) + "\" of the book record of " +
+                                     path + " lists no files, so " + name + ".bundle is never used; check the book's groups");
             auto bundle = std::make_shared<Bundle>();
             bundle->key = name;
             if (group.value.IsList()) {
@@ -154,15 +175,7 @@ void AssetsManager::OnRecord(std::vector<uint8_t>* bytes) {
 }
 
 void AssetsManager::Update() {
-    if (recordTask_ && recordTask_->Step()) {
-        std::unique_ptr<RecordTask> task = std::move(recordTask_);
-        OnRecord(task->bytes ? &*task->bytes : nullptr);
-        if (data) {
-            if (task->onComplete) task->onComplete(data);
-        } else if (task->onFail) {
-            task->onFail();
-        }
-    }
+    if (recordTask_ && recordTask_->Step()) FinishRecord();
 
     if (!tasks_.empty()) {
         const int frame = engine::Time::frameCount();
@@ -185,7 +198,9 @@ std::shared_ptr<AssetsManager::Resource> AssetsManager::GetResource(const std::s
     if (found != resources.end()) return found->second;
     if (key.empty()) return nullptr;
     auto refuse = [&] {
-        if (refusedKeys_.insert(key).second) engine::Log::Error("Asset key refused: " + key);
+        if (refusedKeys_.insert(key).second)
+            engine::Log::Error("Asset key refused: " + PackageLocation::Printable(key) + " in the book at " + path +
+                               " (empty, absolute, with a NUL or a \"..\" part); fix the key in the book source");
         return nullptr;
     };
     if (!PackageLocation::IsSafeName(key)) return refuse();
@@ -230,7 +245,8 @@ bool AssetsManager::HasFileName(const std::string& filename) const { return data
 std::string AssetsManager::GetAssetPath(const std::string& key) const {
     std::optional<std::string> file = location_.FilePath(key);
     if (!file) {
-        engine::Log::Error("Asset key refused: " + key);
+        engine::Log::Error("Asset key refused: " + PackageLocation::Printable(key) + " in the book at " + path +
+                           "; fix the key in the book source");
         return {};
     }
     return *file;
@@ -328,6 +344,8 @@ void AssetsManager::StopTasks() {
     for (const std::shared_ptr<LoadTask>& task : tasks_) task->cancelled = true;
     tasks_.clear();
     recordTask_.reset();
+    recordComplete_ = nullptr;
+    recordFail_ = nullptr;
     for (auto& [key, r] : resources) {
         r->www.reset();
         r->loading = false;

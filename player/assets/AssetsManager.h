@@ -29,7 +29,7 @@ class WebRequest;
 namespace ViziVuzuza {
 
 class AssetBundle;
-class Player;
+class RecordTask;
 
 // The player's single owner of book content. It opens a book package (a folder on disk or an
 // http(s) address), reads the book record, learns which loose files and bundles the package holds,
@@ -172,7 +172,6 @@ public:
     AssetsManager();
     ~AssetsManager() override;
 
-    Player* player = nullptr;
     std::string path;  // the package folder or address
     TablePtr data;     // the decoded record
     std::set<std::string> files;
@@ -189,9 +188,11 @@ public:
 
     // --- Opening and closing a package ---
     // Reads the record ("out.datalzf", raw LZF, else "out.data") over the following frames; then
-    // onComplete with the record table, or onFail when neither file gives a table.
+    // onComplete with the record table, or onFail with the reason in words when neither file gives
+    // a table. Exactly one of them runs, unless UnloadAll comes first.
+    using RecordFailure = std::function<void(const std::string& reason)>;
     void Initialize(const std::string& packagePath, std::function<void(const TablePtr&)> onComplete,
-                    Completion onFail = {});
+                    RecordFailure onFail = {});
     // Releases the whole book: tasks stop without their callbacks, every counted resource is
     // released, deferred releases are dropped, and the tables are emptied.
     void UnloadAll();
@@ -267,15 +268,15 @@ public:
 
 private:
     class LoadTask;
-    class RecordTask;
     friend class LoadTask;
-    friend class RecordTask;
 
     std::shared_ptr<BaseCallback> Subscribe(int32_t scope, int32_t subscriberId, const std::string& key,
                                             std::shared_ptr<BaseCallback> callback);
     // Calls every subscription of the resource with its content, walking a copy of the list.
     void Deliver(const std::shared_ptr<Resource>& resource);
-    void OnRecord(std::vector<uint8_t>* bytes);
+    // Learns the loose files and bundles the record lists.
+    void OnRecord(const TablePtr& record);
+    void FinishRecord();
     void ReleaseContent(const std::shared_ptr<Resource>& resource, bool heldCount);
     void FinishTask(const std::shared_ptr<LoadTask>& task);
     void RunDeferredReleases();
@@ -284,6 +285,8 @@ private:
 
     PackageLocation location_;
     std::unique_ptr<RecordTask> recordTask_;
+    std::function<void(const TablePtr&)> recordComplete_;
+    RecordFailure recordFail_;
     std::vector<std::shared_ptr<LoadTask>> tasks_;
     std::vector<std::shared_ptr<LoadTask>> pollList_;  // reused each frame
     int nextTaskId_ = 1;

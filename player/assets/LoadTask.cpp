@@ -7,6 +7,7 @@
 #include "foundation/sound/OpusAudioClip.h"
 #include "player/assets/AssetBundle.h"
 #include "player/assets/AssetContent.h"
+#include "player/assets/FetchLimits.h"
 
 namespace ViziVuzuza {
 
@@ -21,8 +22,15 @@ AssetsManager::LoadTask::LoadTask(AssetsManager& manager, int id, std::vector<st
 
 void AssetsManager::LoadTask::StartFetch(Resource& r) {
     r.www = engine::WebRequest::Get(r.path);
+    r.www->SetMaxResponseBytes(FetchLimits::MaxBytesFor(r.type));
     r.www->Send();
     r.previousBytes = 0;
+}
+
+void AssetsManager::LoadTask::LogGivenUp(const Resource& r, const std::string& reason) const {
+    engine::Log::Error("Gave up downloading " + r.path + " after " + std::to_string(r.triesCount) + " retries (" +
+                       reason + "): \"" + PackageLocation::Printable(r.key) + "\" of the book at " + manager_.path +
+                       " stays empty until the book is opened again; check the server and the connection");
 }
 
 void AssetsManager::LoadTask::Start() {
@@ -53,7 +61,8 @@ void AssetsManager::LoadTask::Start() {
         std::optional<std::string> file = manager_.location_.FilePath(target->filename);
         if (!file) {
             // The name passed the record checks but leads outside the package on disk.
-            engine::Log::Error("Asset file refused: " + target->filename);
+            engine::Log::Error("Asset file refused: " + PackageLocation::Printable(target->filename) +
+                               " leads outside the book folder " + manager_.path + "; rebuild the package");
             target->loaded = true;
             continue;
         }
@@ -112,6 +121,10 @@ void AssetsManager::LoadTask::StoreFetched(Resource& r) {
     r.www.reset();
     if (r.type == Type::Bundle) {
         r.assetBundle = AssetBundle::FromBytes(std::move(bytes), r.filename);
+        if (r.assetBundle && r.assetBundle->MemberCount() == 0)
+            engine::Log::Error("The bundle " + r.path + " holds nothing under " + AssetBundle::kMemberPrefix +
+                               ": every asset of the group \"" + PackageLocation::Printable(r.key) +
+                               "\" stays empty; rebuild the package with bookpack");
         return;
     }
     AssetContent content = AssetContent::Decode(r.type, std::move(bytes), r.filename);
@@ -158,32 +171,34 @@ void AssetsManager::LoadTask::Poll() {
         if (!r.www->isDone()) {
             running++;
             pending = true;
-            r.timeout += frameTime;
-            if (r.timeout > TIMEOUT) {
-                const float progress = r.www->downloadProgress();
-                const uint64_t received = r.www->downloadedBytes();
-                if (progress != r.previousProgress || received != r.previousBytes) {
-                    r.timeout = 0.0f;
-                    r.previousProgress = progress;
-                    r.previousBytes = received;
-                } else if (Retry(r)) {
-                    r.timeout = 0.0f;
-                    r.previousProgress = 0.0f;
-                } else {
-                    // Stalled through every try: empty until a release makes it idle again.
-                    r.loaded = true;
-                    r.loading = false;
-                    Done(entry);
-                }
+            // Too few bytes in a window counts as a stall, so a drip of a byte now and then is cut
+            // off like silence.
+            const float windowBefore = r.timeout;
+            if (!FetchLimits::Stalled(r.timeout, r.previousBytes, frameTime, r.www->downloadedBytes())) {
+                if (r.timeout < windowBefore) r.previousProgress = r.www->downloadProgress();
+            } else if (Retry(r)) {
+                r.timeout = 0.0f;
+                r.previousProgress = 0.0f;
+            } else {
+                // Stalled through every try: empty until a release makes it idle again.
+                LogGivenUp(r, FetchLimits::StallText(r.path));
+                r.loaded = true;
+                r.loading = false;
+                Done(entry);
             }
             continue;
         }
         if (r.www->isError()) {
-            if (Retry(r)) {
+            const std::string reason = FetchLimits::Describe(*r.www, r.path);
+            // A body past its cap is not asked for again: it would only be as large the next time.
+            const bool tooLarge = r.www->failure() == engine::WebRequest::Failure::TooLarge;
+            if (!tooLarge && Retry(r)) {
                 running++;
                 pending = true;
             } else {
                 // Given up: idle again, so a later load tries afresh, but this one stops asking.
+                r.www.reset();
+                LogGivenUp(r, reason);
                 r.loaded = false;
                 r.loading = false;
                 Done(entry);
@@ -221,6 +236,11 @@ void AssetsManager::LoadTask::MemberPhase() {
             std::optional<AssetContent> content = bundle->assetBundle->LoadAsset(
                 AssetBundle::kMemberPrefix + m->filename, m->type,
                 m->type == Type::ExternalImage ? std::optional(GetTextureFormatByFileName(m->key)) : std::nullopt);
+            if (!content && !bundle->assetBundle->Contains(AssetBundle::kMemberPrefix + m->filename)) {
+                engine::Log::Error("The bundle " + bundle->path + " has no member " + AssetBundle::kMemberPrefix +
+                                   PackageLocation::Printable(m->filename) + ": the asset \"" +
+                                   PackageLocation::Printable(m->key) + "\" stays empty; rebuild the package with bookpack");
+            }
             if (content && !content->empty()) {
                 m->asset = content->asset;
                 m->data = content->data;

@@ -40,6 +40,7 @@ private:
     // The fetch failed or stalled: another try, or false once the tries are used up.
     bool Retry(Resource& r);
     void Done(Entry& entry);
+    void LogGivenUp(const Resource& r, const std::string& reason) const;
     void StoreFetched(Resource& r);
     bool WaitingForOthers();
     void MemberPhase();

@@ -93,6 +93,22 @@ std::string PackageLocation::Unescape(std::string_view text) {
     return out;
 }
 
+std::string PackageLocation::Printable(std::string_view name) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(name.size());
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> PackageLocation::FilePath(std::string_view filename) const {
     if (empty() || !IsSafeName(filename)) return std::nullopt;
     if (local_) return engine::PathGuard::Resolve(folder_, filename);

@@ -34,6 +34,8 @@ public:
     // Percent-escapes everything but unreserved characters and "/".
     static std::string Escape(std::string_view text);
     static std::string Unescape(std::string_view text);
+    // A name as a log line can show it whole: control bytes (NUL included) become \xNN escapes.
+    static std::string Printable(std::string_view name);
 
 private:
     bool local_ = true;

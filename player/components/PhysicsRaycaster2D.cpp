@@ -113,8 +113,7 @@ void PhysicsRaycaster2D::Raycast(engine::PointerEventData& eventData,
     }
     if (CameraComponent* sceneCamera = scene->sceneCamera) {
         const bool overlay = scene->type == Scene::Type::HUD || scene->type == Scene::Type::HUDPopup;
-        if (pressed && !resultAppendList.empty() && overlay) sceneCamera->isTouchDown = true;
-        if (PrimaryReleasedThisFrame()) sceneCamera->isTouchDown = false;
+        sceneCamera->OnPointer(pressed && !resultAppendList.empty() && overlay, PrimaryReleasedThisFrame());
     }
 }
 

@@ -221,6 +221,49 @@ TestServer::Fault TestServer::TakeFault(const std::string& path) {
     return Fault::None;
 }
 
+void TestServer::SetDripInterval(std::chrono::milliseconds interval) {
+    std::lock_guard lock(mutex_);
+    dripInterval_ = interval;
+}
+
+bool TestServer::WaitUnlessStopping(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    return !stopSignal_.wait_for(lock, wait, [this] { return stopping_; });
+}
+
+void TestServer::ServeSlowly(httplib::Response& response, Fault fault) {
+    constexpr size_t kAnnounced = size_t(1) << 20;
+    response.status = 200;
+    if (fault == Fault::StallAfterHeaders) {
+        // The headers go out before the provider is first asked; it then never gives a byte.
+        response.set_content_provider(kAnnounced, "application/octet-stream",
+                                      [this](size_t, size_t, httplib::DataSink&) {
+                                          return WaitUnlessStopping(std::chrono::milliseconds(50));
+                                      });
+        return;
+    }
+    if (fault == Fault::HugeBody) {
+        response.set_content_provider(size_t(600) << 20, "application/octet-stream",
+                                      [this](size_t, size_t length, httplib::DataSink& sink) {
+                                          static const std::string zeros(size_t(64) << 10, '\0');
+                                          if (!sink.write(zeros.data(), std::min(length, zeros.size()))) return false;
+                                          return WaitUnlessStopping(std::chrono::milliseconds(0));
+                                      });
+        return;
+    }
+    std::chrono::milliseconds interval;
+    {
+        std::lock_guard lock(mutex_);
+        interval = dripInterval_;
+    }
+    response.set_content_provider(kAnnounced, "application/octet-stream",
+                                  [this, interval](size_t, size_t, httplib::DataSink& sink) {
+                                      const char byte = 'x';
+                                      if (!sink.write(&byte, 1)) return false;
+                                      return WaitUnlessStopping(interval);
+                                  });
+}
+
 void TestServer::WaitDelay() {
     std::unique_lock lock(mutex_);
     stopSignal_.wait_for(lock, delay_, [this] { return stopping_; });
@@ -254,6 +297,13 @@ void TestServer::Serve(const httplib::Request& request, httplib::Response& respo
             response.set_content("Internal Server Error", "text/plain");
             return;
         case Fault::DropConnection: ShutdownConnections(port_, request.remote_port); return;
+        case Fault::NoAnswer:
+            WaitUnlessStopping(std::chrono::hours(1));
+            ShutdownConnections(port_, request.remote_port);
+            return;
+        case Fault::StallAfterHeaders:
+        case Fault::Drip:
+        case Fault::HugeBody: ServeSlowly(response, fault); return;
         case Fault::EmptyBody:
             response.status = 200;
             response.set_content("", "application/octet-stream");

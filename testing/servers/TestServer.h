@@ -33,6 +33,10 @@ public:
         EmptyBody,       // 200 with no body at all
         PartialBody,     // announces the whole length, sends half, closes
         IgnoreRange,     // answers a ranged GET with 200 and the whole file
+        NoAnswer,        // reads the request and never answers (until the server stops)
+        StallAfterHeaders,  // sends the status and headers of a 1 MiB body, then nothing
+        Drip,            // sends a 1 MiB body one byte per dripInterval()
+        HugeBody,        // announces a 600 MiB body and sends zeros as fast as it can
     };
 
     struct Options {
@@ -78,6 +82,7 @@ public:
     void SetFault(Fault fault, std::string pathPrefix = "", int times = -1);
     void ClearFaults();
     void SetDelay(std::chrono::milliseconds delay);
+    void SetDripInterval(std::chrono::milliseconds interval);
     // Answers method + exact path itself instead of the folder or the echo.
     void Handle(const std::string& method, const std::string& path, Handler handler);
 
@@ -101,6 +106,9 @@ private:
     void Serve(const httplib::Request& request, httplib::Response& response);
     void ServeFile(const httplib::Request& request, httplib::Response& response, Fault fault);
     void WaitDelay();
+    // Waits up to `wait` or until the server stops; false once it is stopping.
+    bool WaitUnlessStopping(std::chrono::milliseconds wait);
+    void ServeSlowly(httplib::Response& response, Fault fault);
 
     Options options_;
     std::unique_ptr<httplib::Server> server_;
@@ -114,6 +122,7 @@ private:
     std::vector<Route> routes_;
     std::vector<Request> requests_;
     std::chrono::milliseconds delay_{200};
+    std::chrono::milliseconds dripInterval_{100};
 };
 
 }  // namespace pbtest

@@ -1,4 +1,6 @@
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -337,3 +339,134 @@ TEST_F(PlayerLoad, PageImagesOfABookPageArriveWithTheirPageAndGoWithIt) {
 }
 
 }  // namespace
+
+// --- Closing while a switch runs ---
+
+namespace {
+
+// Steps frames until pred holds; false when it never did.
+template <class Step>
+bool StepUntil(Step frame, const std::function<bool()>& pred, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames && !pred(); ++i) frame();
+    return pred();
+}
+
+}  // namespace
+
+TEST_F(PlayerLoad, ClosingDuringAPageTurnLetsTheTurnFinishAndTheNextBookOpens) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "one-left"}}),
+                            SceneRec(30, "scene3d", {{"name", "Two"}, {"left_page", "two-left"}})});
+    const std::string package = WriteBook("turning", record, {"one-left", "two-left"});
+    ASSERT_TRUE(LoadAndWait(package).completed);
+
+    bool switched = false, closed = false;
+    player->SwitchToPage(1, [&] { switched = true; });
+    ASSERT_TRUE(player->loading) << "the turn waits for the next page's pictures";
+    player->Unload([&] { closed = true; });
+    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return closed; }));
+    EXPECT_TRUE(switched) << "the turn ran to its end before the book closed";
+    EXPECT_FALSE(player->loading);
+    EXPECT_FALSE(player->busy);
+    EXPECT_FALSE(player->project);
+
+    const Outcome next = LoadAndWait(package);
+    EXPECT_TRUE(next.completed) << "the next book opens";
+    EXPECT_EQ(next.completions, 1);
+}
+
+TEST_F(PlayerLoad, ClosingWhileTheFirstPicturesDownloadEndsTheLoadAndTheNextBookOpens) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "late"}}),
+                            SceneRec(30, "scene2d", {{"name", "Two"}})});
+    const std::string package = WriteBook("late-picture", record, {"late"});
+    pbtest::TestServer server([&] {
+        pbtest::TestServer::Options options;
+        options.root = package;
+        return options;
+    }());
+    ASSERT_TRUE(server.Start());
+    server.SetDelay(std::chrono::milliseconds(300));
+    server.SetFault(pbtest::TestServer::Fault::Delay, "/late.png", 1);
+
+    Outcome first;
+    player->Load("host-id", server.Url("/"), [&] { first.completed = true; first.completions++; },
+                 [&](Player::Error e) { first.error = e; first.failures++; });
+    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return player->Loaded() && player->loading; }))
+        << "the record is in and the first page waits for its picture";
+    EXPECT_EQ(server.CountRequests("/late.png"), 1);
+    bool closed = false;
+    player->Unload([&] { closed = true; });
+    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return closed; }));
+    EXPECT_EQ(first.completions + first.failures, 1) << "the load reported once";
+    EXPECT_FALSE(player->loading);
+    EXPECT_FALSE(player->project);
+
+    const Outcome next = LoadAndWait(server.Url("/"));
+    EXPECT_TRUE(next.completed) << "the next book opens";
+    EXPECT_EQ(next.completions, 1);
+}
+
+// --- Why a book did not open ---
+
+TEST_F(PlayerLoad, AFailedOpenSaysWhyInWordsAndKeepsTheErrorCode) {
+    temp.Write("source/book.json", "{}");
+    TablePtr version3 = Book({SceneRec(10, "scene2d")});
+    version3->Set("converter_version", 3);
+    TablePtr noScenes = T({{"uuid", "book-1"}, {"scenes", L({})}}).AsTable();
+    pbtest::TestServer nothing(pbtest::TestServer::Options{});
+    ASSERT_TRUE(nothing.Start());
+    pbtest::TestServer closed(pbtest::TestServer::Options{});
+    ASSERT_TRUE(closed.Start());
+    const std::string refused = closed.Url("/book");
+    closed.Stop();
+    struct Case {
+        std::string where;
+        Player::Error error;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {temp / "missing", Player::Error::FailedToLoad, "there is no folder " + temp / "missing"},
+        {temp / "source", Player::Error::FailedToLoad,
+         "no out.datalzf or out.data in " + temp / "source" + ": this looks like a book source, run bookpack build"},
+        {refused, Player::Error::FailedToLoad, "connection refused by " + refused},
+        {nothing.Url("/book"), Player::Error::FailedToLoad, "HTTP 404 for " + nothing.Url("/book/out.data")},
+        {"https://127.0.0.1:" + std::to_string(nothing.port()) + "/book", Player::Error::FailedToLoad,
+         "secure connection to https://127.0.0.1:"},
+        {WriteBook("no-scenes", noScenes), Player::Error::InvalidProject, "the book has no scenes"},
+        {WriteBook("version-3", version3), Player::Error::UnsupportedVersion,
+         "converter version 3; this player reads 0 to 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        engine::LogCapture log;
+        const Outcome outcome = LoadAndWait(c.where);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.failures, 1);
+        EXPECT_EQ(player->lastError.substr(0, c.reason.size()), c.reason) << player->lastError;
+        EXPECT_TRUE(log.Contains("Cannot open the book at " + c.where + ": " + c.reason));
+        EXPECT_FALSE(player->busy);
+    }
+    EXPECT_TRUE(LoadAndWait(WriteBook("good", Book({SceneRec(10, "scene2d")}))).completed);
+    EXPECT_EQ(player->lastError, "") << "an open book leaves no reason behind";
+}
+
+TEST_F(PlayerLoad, AnAllocationFailureWhileTheBookIsBuiltEndsTheLoadOnceAndTheNextOneOpens) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "pic"}})});
+    const std::string package = WriteBook("fails-in-build", record, {"pic"});
+    Outcome outcome;
+    player->Load("host-id", package, [&] { outcome.completed = true; outcome.completions++; },
+                 [&](Player::Error e) { outcome.error = e; outcome.failures++; });
+    // Memory runs out the first time the tree asks the asset manager for anything.
+    player->assetsManager->hooks.scopeOf = [](const engine::Object*) -> int32_t { throw std::bad_alloc(); };
+    engine::LogCapture log;
+    for (int i = 0; i < 300 && !outcome.done(); ++i) Frame();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error, Player::Error::FailedToLoad);
+    EXPECT_EQ(player->lastError, "out of memory while building the book from its record");
+    EXPECT_FALSE(player->busy);
+    EXPECT_FALSE(player->project);
+    EXPECT_EQ(player->entity()->transform().childCount(), 0) << "the half-built tree went";
+
+    EXPECT_TRUE(LoadAndWait(package).completed) << "the next load opens";
+}

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInputModule.h"
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/TapAction.h"
 #include "player/minigames/CustomPopup.h"
@@ -76,7 +77,9 @@ class SampleCover : public component_test::ComponentFixture {
 protected:
     void SetUp() override {
         ComponentFixture::SetUp();
-        engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
+        engine::Entity* events = engine::Entity::Create("EventSystem");
+        events->AddBehaviour<engine::EventSystem>();
+        events->AddBehaviour<engine::PointerInputModule>();
     }
     void Tap(float x, float y) {
         // The cover's camera sees 14.5 units above and below the centre of the 1280 x 720 screen.

@@ -511,6 +511,10 @@ void GlBackend::EndFrame() {
         context_->DrawableSize(w, h);
         frame_.BlitTo(0, w, h);
         context_->Present();
+    } else {
+        // Without a swap nothing hands the frame's commands to the driver, which then keeps every
+        // frame's work (and its memory) queued: headless runs grew by tens of kilobytes a frame.
+        gl.Flush();
     }
 }
 

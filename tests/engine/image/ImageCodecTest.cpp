@@ -321,5 +321,54 @@ TEST(ImageCodecTest, WritePngCreatesAFileThatDecodesBack) {
     EXPECT_FALSE(ImageCodec::WritePng(image, dir + "/missing-folder/out.png"));
 }
 
+TEST(ImageCodecTest, WriteFileWritesWhatTheNameSays) {
+    const pbtest::TempFolder folder("image-codec");
+    const Image image = Gradient(16, 8);
+    const struct {
+        const char* name;
+        ImageFileType written;  // Unknown: refused
+    } cases[] = {
+        {"shot.png", ImageFileType::Png},   {"shot.PNG", ImageFileType::Png},   {"shot.jpg", ImageFileType::Jpeg},
+        {"shot.JPEG", ImageFileType::Jpeg}, {"shot.bmp", ImageFileType::Unknown}, {"shot", ImageFileType::Unknown},
+        {"shot.webp", ImageFileType::Unknown},  // read, never written
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder / c.name;
+        std::string error;
+        const bool ok = ImageCodec::WriteFile(image, path, &error);
+        EXPECT_EQ(ok, c.written != ImageFileType::Unknown) << c.name << ": " << error;
+        if (!ok) {
+            EXPECT_NE(error.find(".png, .jpg or .jpeg"), std::string::npos) << c.name << ": " << error;
+            continue;
+        }
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << c.name;
+        Bytes bytes;
+        for (int ch; (ch = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(ch));
+        std::fclose(f);
+        EXPECT_EQ(ImageCodec::Detect(bytes), c.written) << c.name;
+        ImageDecodeResult r = ImageCodec::Decode(bytes);
+        ASSERT_TRUE(r.ok()) << c.name;
+        EXPECT_EQ(r.image.width(), 16) << c.name;
+    }
+    EXPECT_EQ(ImageCodec::FileTypeOfName("a.dir.png/shot"), ImageFileType::Unknown);
+    std::string error;
+    EXPECT_FALSE(ImageCodec::WriteFile(image, folder / "missing-folder/out.png", &error));
+    EXPECT_NE(error.find("missing-folder/out.png: No such file or directory"), std::string::npos) << error;
+}
+
+// Bleeding happens on the decoded pixels, before the conversion the caller asked for.
+TEST(ImageCodecTest, DecodeCanBleedIntoClearPixelsBeforeConverting) {
+    Image cutOut(2, 1, TextureFormat::RGBA32);
+    cutOut.SetPixel(0, 0, {255, 0, 0, 255});
+    const Bytes png = ImageCodec::EncodePng(cutOut);
+    ImageDecodeOptions options;
+    EXPECT_EQ(ImageCodec::Decode(png, options).image.GetPixel(1, 0), (Rgba8{0, 0, 0, 0}));
+    options.bleedIntoTransparent = true;
+    EXPECT_EQ(ImageCodec::Decode(png, options).image.GetPixel(1, 0), (Rgba8{255, 0, 0, 0}));
+    options.format = TextureFormat::RGBA4444;
+    EXPECT_EQ(ImageCodec::Decode(png, options).image.GetPixel(1, 0), (Rgba8{255, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace engine {
 namespace {
 
@@ -57,6 +59,63 @@ TEST(ImageTest, ConvertAndFlipKeepPixelsInPlace) {
     rgb.FlipVertically();
     EXPECT_EQ(rgb.GetPixel(1, 2), (Rgba8{200, 100, 50, 255}));
     EXPECT_EQ(rgb.GetPixel(1, 0), (Rgba8{0, 0, 0, 255}));
+}
+
+// A cut-out as pictures come: an opaque patch and a soft edge in a field of clear black pixels.
+TEST(ImageTest, BleedColoursOnlyTheClearPixelsBesideAVisibleOne) {
+    Image image(5, 4, TextureFormat::RGBA32);
+    const Rgba8 red{200, 40, 20, 255}, softBlue{0, 0, 240, 85};
+    image.SetPixel(1, 1, red);
+    image.SetPixel(2, 1, softBlue);
+    image.SetPixel(4, 3, {7, 7, 7, 0});  // clear, far from both, with a colour of its own
+    const Image before = image;
+    EXPECT_EQ(image.BleedIntoTransparent(), 10u);  // the ring of twelve round both, less the two
+
+    const struct {
+        const char* what;
+        int x, y;
+        Rgba8 expected;
+    } cases[] = {
+        {"the opaque pixel", 1, 1, red},
+        {"the partly transparent pixel", 2, 1, softBlue},
+        {"a clear pixel touching only red", 0, 0, {200, 40, 20, 0}},
+        // Red weighs 255 and blue 85: (200 * 255 + 0 * 85) / 340 = 150, (20 * 255 + 240 * 85) / 340 = 75.
+        {"a clear pixel touching both", 1, 2, {150, 30, 75, 0}},
+        {"a clear pixel touching only blue", 3, 2, {0, 0, 240, 0}},
+        {"a clear pixel out of reach", 4, 3, {7, 7, 7, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(image.GetPixel(c.x, c.y), c.expected) << c.what;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(image.GetPixel(x, y).a, before.GetPixel(x, y).a) << "alpha at " << x << "," << y;
+}
+
+TEST(ImageTest, BleedReachesAcrossEveryBorderOfThePicture) {
+    const struct {
+        int width, height, visibleX, visibleY;
+    } cases[] = {{4, 1, 3, 0}, {4, 1, 0, 0}, {1, 4, 0, 3}, {1, 4, 0, 0}, {3, 3, 2, 2}};
+    for (const auto& c : cases) {
+        Image image(c.width, c.height, TextureFormat::RGBA32);
+        image.SetPixel(c.visibleX, c.visibleY, {9, 99, 199, 255});
+        image.BleedIntoTransparent();
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool touches = std::abs(x - c.visibleX) <= 1 && std::abs(y - c.visibleY) <= 1;
+                const Rgba8 p = image.GetPixel(x, y);
+                EXPECT_EQ(p.g, touches ? 99 : 0) << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(ImageTest, BleedLeavesPicturesWithoutClearPixelsAlone) {
+    Image opaque(3, 3, TextureFormat::RGBA32);
+    opaque.Fill({1, 2, 3, 255});
+    EXPECT_EQ(opaque.BleedIntoTransparent(), 0u);
+    Image clear(3, 3, TextureFormat::RGBA32);
+    EXPECT_EQ(clear.BleedIntoTransparent(), 0u);
+    EXPECT_EQ(clear.pixels(), std::vector<uint8_t>(36, 0));
+    Image rgb(3, 3, TextureFormat::RGB24);
+    EXPECT_EQ(rgb.BleedIntoTransparent(), 0u);
 }
 
 }  // namespace

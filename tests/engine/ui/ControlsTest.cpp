@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -31,7 +32,9 @@ class ControlsTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        Entity::Create("EventSystem")->AddBehaviour<EventSystem>();
+        Entity* events = Entity::Create("EventSystem");
+        events->AddBehaviour<EventSystem>();
+        events->AddBehaviour<PointerInputModule>();
         canvas = Entity::Create<RectTransform>("Canvas");
         canvas->AddBehaviour<Canvas>();
         canvas->AddBehaviour<GraphicRaycaster>();

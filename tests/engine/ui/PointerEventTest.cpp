@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInputModule.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIImage.h"
 
@@ -66,6 +68,7 @@ protected:
         UiTest::SetUp();
         gLog = &log;
         system = Entity::Create("EventSystem")->AddBehaviour<EventSystem>();
+        system->entity()->AddBehaviour<PointerInputModule>();
         canvasEntity = Entity::Create<RectTransform>("Canvas");
         canvas = canvasEntity->AddBehaviour<Canvas>();
         canvasEntity->AddBehaviour<GraphicRaycaster>();
@@ -262,6 +265,38 @@ TEST_F(PointerEventTest, SwitchedOffSystemSendsNothing) {
     system->SetEnabled(true);
     Gesture(0, {{300, 300}});
     EXPECT_FALSE(log.empty());
+}
+
+// An input module of another kind than the pointer one (a test double, a remote control).
+struct CountingModule : BaseInputModule {
+    int processed = 0;
+    int cleared = 0;
+    void Process() override { ++processed; }
+    bool IsPointerOverGameObject(int) const override { return false; }
+    void ClearPointers() override { ++cleared; }
+};
+
+TEST_F(PointerEventTest, TheSystemDrivesTheModuleItsBuilderAddedAndSaysWhenThereIsNone) {
+    Object::DestroyImmediate(system->entity());
+    Entity* a = Box("a", nullptr, 300, 300, 100, 100);
+    a->AddBehaviour<Recorder>("a");
+    LogCapture capture;
+    Entity* bare = Entity::Create("BareEvents");
+    auto* quiet = bare->AddBehaviour<EventSystem>();
+    Gesture(0, {{300, 300}});
+    // No module is made behind the builder's back: nothing is sent, and the log says why, once.
+    EXPECT_EQ(bare->GetBehaviour<BaseInputModule>(), nullptr);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(capture.Count("EventSystem on \"BareEvents\" has no input module"), 1);
+
+    auto* module = bare->AddBehaviour<CountingModule>();
+    Step();
+    EXPECT_EQ(module->processed, 1);
+    // Switching the system off lets any kind of module forget its pointers.
+    quiet->SetEnabled(false);
+    EXPECT_EQ(module->cleared, 1);
+    Step();
+    EXPECT_EQ(module->processed, 1);
 }
 
 TEST_F(PointerEventTest, EventTriggerEntriesFireByKind) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIImage.h"
 #include "foundation/widgets/CustomScrollRect.h"
 #include "foundation/widgets/ScrollRectDots.h"
@@ -29,7 +32,7 @@ protected:
         scroll = view->AddBehaviour<CustomScrollRect>();
         scroll->SetContent(RT(content));
         scroll->SetVertical(false);
-        scroll->m_CenterOnChild = centre;
+        scroll->centerOnChild = centre;
         scroll->onScrollStart.Add([this] { events.push_back("start"); });
         scroll->onScrollEnd.Add([this] { events.push_back("end"); });
         scroll->onCenterOnChild.Add([this](int i) { centred = i; });
@@ -137,7 +140,7 @@ TEST_F(CarouselTest, ProgrammaticScrollsByIndexAndStep) {
     EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
 
     EXPECT_FALSE(scroll->ScrollPrevious());  // nothing before page 0
-    scroll->m_CenterOnChild = false;
+    scroll->centerOnChild = false;
     EXPECT_FALSE(scroll->ScrollNext());
 }
 
@@ -150,7 +153,7 @@ TEST_F(CarouselTest, NextPageCloserThanTheLimitDoesNotMove) {
     }
     scroll = view->AddBehaviour<CustomScrollRect>();
     scroll->SetContent(RT(content));
-    scroll->m_CenterOnChild = true;
+    scroll->centerOnChild = true;
     Step();
     const float before = X();
     EXPECT_FALSE(scroll->ScrollNext());
@@ -232,11 +235,56 @@ TEST_F(CarouselTest, ContentThatFitsCannotBeDraggedWhenAskedSo) {
     content = MakeRect("content", view, {300, 200}, {0, 0.5f}, {0, 0.5f});
     scroll = view->AddBehaviour<CustomScrollRect>();
     scroll->SetContent(RT(content));
-    scroll->m_DisableIfFits = true;
+    scroll->disableIfFits = true;
     Step();
     EXPECT_FALSE(scroll->horizontal());
     Touch(0, TouchPhase::Began, {640, 360});
     for (int i = 1; i <= 5; ++i) Touch(0, TouchPhase::Moved, {640.0f - 30.0f * i, 360});
     EXPECT_NEAR(X(), 0, 1e-3);
     Touch(0, TouchPhase::Ended, {490, 360});
+}
+
+// The carousel shares the plain scroll view's frame step and departs from it only where its
+// rules say: short elastic returns close at once, and at rest nothing is clamped.
+TEST_F(CarouselTest, CarouselAndPlainViewStepTheSameWayExceptWhereTheCarouselRulesDiffer) {
+    Build(3, false);
+    Entity* plainView = MakeRect("plain", canvas, {400, 200});
+    Entity* plainContent = MakeRect("plainContent", plainView, {1200, 200}, {0, 0.5f}, {0, 0.5f});
+    auto* plain = plainView->AddBehaviour<engine::ScrollRect>();
+    plain->SetContent(RT(plainContent));
+    plain->SetVertical(false);
+    struct Case {
+        const char* what;
+        engine::ScrollRect::MovementType movement;
+        float start;
+        float carouselAfterOneFrame;  // NaN: anywhere strictly between start and the edge
+        float plainAfterOneFrame;
+    };
+    const float between = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"elastic, 1.5 past the edge", engine::ScrollRect::MovementType::Elastic, 1.5f, 0, between},
+        {"elastic, 30 past the edge", engine::ScrollRect::MovementType::Elastic, 30, between, between},
+        {"clamped at rest, 30 past the edge", engine::ScrollRect::MovementType::Clamped, 30, 30, 0},
+        {"unrestricted at rest", engine::ScrollRect::MovementType::Unrestricted, 30, 30, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (engine::ScrollRect* s : {static_cast<engine::ScrollRect*>(scroll), plain}) {
+            s->movementType = c.movement;
+            s->StopMovement();
+            s->content()->SetAnchoredPosition({c.start, 0});
+        }
+        Step();
+        const float got[] = {X(), RT(plainContent)->anchoredPosition().x};
+        const float want[] = {c.carouselAfterOneFrame, c.plainAfterOneFrame};
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k == 0 ? "carousel" : "plain view");
+            if (std::isnan(want[k])) {
+                EXPECT_GT(got[k], 0);
+                EXPECT_LT(got[k], c.start);
+            } else {
+                EXPECT_NEAR(got[k], want[k], 1e-3);
+            }
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/PointerInputModule.h"
 #include "engine/ui/RectTransform.h"
 
 namespace widgettest {
@@ -20,7 +21,9 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Instance().Reset();
-        engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
+        engine::Entity* events = engine::Entity::Create("EventSystem");
+        events->AddBehaviour<engine::EventSystem>();
+        events->AddBehaviour<engine::PointerInputModule>();
         canvas = engine::Entity::Create<engine::RectTransform>("Canvas");
         canvas->AddBehaviour<engine::Canvas>();
         canvas->AddBehaviour<engine::GraphicRaycaster>();

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInputModule.h"
 #include "player/AudioManager.h"
 #include "player/actions/CameraZoneAction.h"
 #include "player/actions/SwipeAction.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         ComponentFixture::SetUp();
         events = engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
+        events->entity()->AddBehaviour<engine::PointerInputModule>();
     }
 
     // A square picture node of the page.

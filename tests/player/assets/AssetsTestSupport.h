@@ -207,7 +207,7 @@ public:
     bool Open(std::string where = {}) {
         bool done = false, ok = false;
         assets->Initialize(where.empty() ? package : where, [&](const TablePtr&) { done = ok = true; },
-                           [&] { done = true; });
+                           [&](const std::string&) { done = true; });
         EXPECT_TRUE(RunUntil([&] { return done; }));
         return ok;
     }

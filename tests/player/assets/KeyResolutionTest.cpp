@@ -114,9 +114,18 @@ TEST_F(KeyResolution, HostileKeysAreRefusedWithOneLogLineEach) {
         auto& got = Track<engine::Object>();
         EXPECT_FALSE(assets->RegisterInScope<engine::Object>(1, 1, key, got.Fn()));
         EXPECT_TRUE(got.calls.empty());
-        EXPECT_EQ(log.Count("Asset key refused: " + key), 1);
+        EXPECT_EQ(log.Count("Asset key refused: " + PackageLocation::Printable(key)), 1);
         EXPECT_EQ(assets->GetAssetPath(key), "");
     }
+}
+
+TEST_F(KeyResolution, ARefusedKeyIsLoggedWholeWithWhatToDo) {
+    engine::LogCapture log;
+    EXPECT_FALSE(assets->GetResource(std::string("page\0/../../etc", 15)));
+    EXPECT_EQ(log.Count("Asset key refused: page\\x00/../../etc"), 1) << "the key is not cut at its NUL";
+    EXPECT_TRUE(log.Contains("fix the key in the book source"));
+    EXPECT_EQ(PackageLocation::Printable(std::string("a\0b\n\x7f", 5)), "a\\x00b\\x0a\\x7f");
+    EXPECT_EQ(PackageLocation::Printable("dir\\name"), "dir\\name");
 }
 
 TEST_F(KeyResolution, AssetPathsStayInThePackage) {

@@ -283,6 +283,7 @@ TEST_F(Fetching, FailedFetchesAreRetriedFourTimesThenGivenUp) {
         for (int i = 0; i < 30; ++i) Frame();
         EXPECT_EQ(server.CountRequests("/k0"), c.requests) << "given up is not fetched again every frame";
         EXPECT_EQ(log.Count("Retry downloading: " + server.Url("/k0.bor")), 4);
+        EXPECT_EQ(log.Count("Gave up downloading " + server.Url("/k0.bor")), c.arrives ? 0 : 1);
         EXPECT_EQ(got.last() != nullptr, c.arrives);
         const std::shared_ptr<Resource> r = assets->resources["k0"];
         EXPECT_FALSE(r->loading);
@@ -370,6 +371,79 @@ TEST_F(Fetching, AKeyTwoLoadsAskForIsFetchedOnceAndCountedByBoth) {
     EXPECT_TRUE(inB.last());
     assets->UnloadScene(2);
     EXPECT_FALSE(inB.last());
+}
+
+}  // namespace
+}  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+TEST_F(Fetching, ADripOfBytesCountsAsAStallAndIsGivenUpWithOneLine) {
+    server.SetDripInterval(std::chrono::milliseconds(20));
+    server.SetFault(Fault::Drip, "/k4", -1);
+    auto& got = Track<ByteArray>();
+    assets->Register<ByteArray>(Subscriber(kScene), "k4", got.Fn());
+    engine::LogCapture log;
+    bool done = false;
+    assets->LoadScene(kScene, [&] { done = true; });
+    int seconds = 0;
+    for (; seconds < 200 && !done; ++seconds) {
+        Frame(1.0f);
+        engine::WebRequest::WaitForActivity(5);
+    }
+    ASSERT_TRUE(done) << "a drip of a few bytes a second does not hold the switch for ever";
+    EXPECT_LE(seconds, 60) << "five tries of ten seconds";
+    EXPECT_EQ(server.CountRequests("/k4"), 5);
+    EXPECT_FALSE(got.last());
+    EXPECT_EQ(log.Count("Retry downloading: " + server.Url("/k4.bor")), 4);
+    EXPECT_EQ(log.Count("Gave up downloading " + server.Url("/k4.bor") + " after 4 retries"), 1);
+    EXPECT_TRUE(log.Contains("\"k4\" of the book at " + server.Url("/") + " stays empty"));
+}
+
+TEST_F(Fetching, ABodyPastItsKindsCapIsRefusedWithoutRetries) {
+    server.SetFault(Fault::HugeBody, "/k5", -1);
+    auto& got = Track<ByteArray>();
+    assets->Register<ByteArray>(Subscriber(kScene), "k5", got.Fn());
+    engine::LogCapture log;
+    ASSERT_TRUE(LoadAndWait([&](auto finished) { assets->LoadScene(kScene, finished); }));
+    EXPECT_EQ(server.CountRequests("/k5"), 1) << "it would only be as large the next time";
+    EXPECT_FALSE(got.last());
+    EXPECT_EQ(log.Count("Gave up downloading " + server.Url("/k5.bor")), 1);
+    EXPECT_TRUE(log.Contains("is larger than a file of its kind may be"));
+}
+
+}  // namespace
+}  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+TEST_F(AssetsFixture, BundleProblemsAreLoggedOnceEachWithWhatToDo) {
+    WriteBundle(temp, package, "extras", {{"here.png", Png(2, 2, {1, 2, 3, 255})}});
+    // An archive with nothing under "assets/files/".
+    temp.Write("staging-hollow/readme.txt", "not a member");
+    const auto made = engine::ZipArchive::Create(package + "/hollow.bundle", {temp / "staging-hollow/readme.txt"},
+                                                 temp / "staging-hollow");
+    ASSERT_TRUE(made.ok) << made.error;
+    PutRecord(Record({}, {{"extras", {"here.png", "gone.png"}}, {"hollow", {"lost.png"}}, {"unused", {}}}));
+    engine::LogCapture log;
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(log.Count("Bundle group \"unused\" of the book record of " + package + " lists no files"), 1);
+
+    const engine::Object* s = Subscriber(kScene);
+    auto& here = Track<Texture2D>();
+    auto& gone = Track<Texture2D>();
+    auto& lost = Track<Texture2D>();
+    assets->Register<Texture2D>(s, "here", here.Fn());
+    assets->Register<Texture2D>(s, "gone", gone.Fn());
+    assets->Register<Texture2D>(s, "lost", lost.Fn());
+    ASSERT_TRUE(LoadAndWait([&](auto finished) { assets->LoadScene(kScene, finished); }));
+    EXPECT_TRUE(here.last());
+    EXPECT_FALSE(gone.last());
+    EXPECT_FALSE(lost.last());
+    EXPECT_EQ(log.Count("has no member assets/files/gone.png: the asset \"gone\" stays empty; rebuild the package"), 1);
+    EXPECT_EQ(log.Count("hollow.bundle holds nothing under assets/files/"), 1);
 }
 
 }  // namespace

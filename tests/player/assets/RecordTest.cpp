@@ -20,13 +20,17 @@ protected:
         int completes = 0;
         int fails = 0;
         std::string uuid;
+        std::string reason;
     };
     Outcome OpenCounting(const std::string& where) {
         Outcome o;
         assets->Initialize(where, [&](const TablePtr& record) {
             o.completes++;
             if (const Value* uuid = record->Get("uuid")) o.uuid = uuid->AsString();
-        }, [&] { o.fails++; });
+        }, [&](const std::string& reason) {
+            o.fails++;
+            o.reason = reason;
+        });
         EXPECT_TRUE(assets->Loading());
         RunUntil([&] { return o.completes + o.fails > 0; });
         for (int i = 0; i < 5; ++i) Frame();  // nothing further arrives
@@ -146,11 +150,132 @@ TEST_F(OpeningAPackage, ARecordWithoutFilesStillOpensAndWarns) {
 TEST_F(OpeningAPackage, UnloadAllDuringTheOpenCallsNeither) {
     PutRecord(Book("plain"));
     int calls = 0;
-    assets->Initialize(package, [&](const TablePtr&) { calls++; }, [&] { calls++; });
+    assets->Initialize(package, [&](const TablePtr&) { calls++; }, [&](const std::string&) { calls++; });
     assets->UnloadAll();
     EXPECT_FALSE(assets->Loading());
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+using Fault = pbtest::TestServer::Fault;
+
+// Opens a package over http on a stepped clock of half-second frames; the outcome once either
+// callback ran, or after `seconds` of frame time.
+struct SlowOpen {
+    int completes = 0;
+    int fails = 0;
+    std::string reason;
+    float seconds = 0.0f;
+};
+
+class ARecordServerMisbehaves : public AssetsFixture {
+protected:
+    SlowOpen OpenSlowly(const std::string& where, float limitSeconds) {
+        SlowOpen o;
+        assets->Initialize(where, [&](const TablePtr&) { o.completes++; }, [&](const std::string& reason) {
+            o.fails++;
+            o.reason = reason;
+        });
+        while (o.completes + o.fails == 0 && o.seconds < limitSeconds) {
+            Frame(0.5f);
+            o.seconds += 0.5f;
+            engine::WebRequest::WaitForActivity(5);
+        }
+        return o;
+    }
+};
+
+TEST_F(ARecordServerMisbehaves, SilenceAStallAfterTheHeadersOrADripEndTheOpenWithTheReason) {
+    PutRecord(Book("served"));
+    const Fault faults[] = {Fault::NoAnswer, Fault::StallAfterHeaders, Fault::Drip};
+    for (Fault fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        pbtest::TestServer server(ServeFolder(package));
+        ASSERT_TRUE(server.Start());
+        server.SetDripInterval(std::chrono::milliseconds(20));
+        server.SetFault(fault, "/out.data");  // both record files
+        engine::LogCapture log;
+        const SlowOpen o = OpenSlowly(server.Url("/"), 120.0f);
+        EXPECT_EQ(o.completes, 0);
+        ASSERT_EQ(o.fails, 1) << "the open ends instead of waiting for ever";
+        EXPECT_NE(o.reason.find("stalled"), std::string::npos) << o.reason;
+        EXPECT_NE(o.reason.find(server.Url("/out.data")), std::string::npos) << o.reason;
+        EXPECT_LE(o.seconds, 25.0f) << "ten seconds for each of the two files";
+        EXPECT_TRUE(log.Contains("Book record: the download of " + server.Url("/out.datalzf") + " stalled"));
+        EXPECT_FALSE(assets->Loading());
+        assets->UnloadAll();
+    }
+}
+
+TEST_F(ARecordServerMisbehaves, ARecordLargerThanTheDecompressionCapIsRefusedAtOnce) {
+    pbtest::TestServer server(ServeFolder(package));
+    ASSERT_TRUE(server.Start());
+    server.SetFault(Fault::HugeBody, "/out.data");
+    const SlowOpen o = OpenSlowly(server.Url("/"), 20.0f);
+    ASSERT_EQ(o.fails, 1);
+    EXPECT_NE(o.reason.find("is larger than a file of its kind may be"), std::string::npos) << o.reason;
+    EXPECT_LE(o.seconds, 5.0f) << "the announced length alone refuses each file within a few frames";
+}
+
+TEST_F(OpeningAPackage, EveryFailureSaysWhyInWords) {
+    temp.Write("source/book.json", "{}");
+    temp.Write("plain-file", "x");
+    temp.Write("folder/readme.txt", "x");
+    temp.Write("lzf-broken/out.datalzf", std::string("\xe0\xff\xff", 3));
+    temp.Write("not-bor/out.data", "\x07not a record");
+    pbtest::TestServer nothing(pbtest::TestServer::Options{});  // 404 for everything
+    ASSERT_TRUE(nothing.Start());
+    pbtest::TestServer closed(pbtest::TestServer::Options{});
+    ASSERT_TRUE(closed.Start());
+    const std::string refusedUrl = closed.Url("/book");
+    closed.Stop();
+    const std::string plainAsHttps = "https://127.0.0.1:" + std::to_string(nothing.port()) + "/book";
+    struct Case {
+        std::string where;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {temp / "missing", "there is no folder " + temp / "missing"},
+        {temp / "plain-file", temp / "plain-file" + " is a file, not a book folder"},
+        {temp / "source",
+         "no out.datalzf or out.data in " + temp / "source" + ": this looks like a book source, run bookpack build"},
+        {temp / "folder", "no out.datalzf or out.data in " + temp / "folder" + ": this is not a book package"},
+        {temp / "lzf-broken", "the book record " + temp / "lzf-broken/out.datalzf" + " cannot be decompressed"},
+        {temp / "not-bor", "the book record " + temp / "not-bor/out.data" + " cannot be read: "},
+        {nothing.Url("/book"), "HTTP 404 for " + nothing.Url("/book/out.data")},
+        {refusedUrl, "connection refused by " + refusedUrl + "/out.data"},
+        {plainAsHttps, "secure connection to " + plainAsHttps + "/out.data failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        engine::LogCapture quiet;
+        const Outcome o = OpenCounting(c.where);
+        ASSERT_EQ(o.fails, 1);
+        EXPECT_EQ(o.reason.substr(0, c.reason.size()), c.reason) << o.reason;
+        EXPECT_EQ(o.reason.find("error "), std::string::npos) << "no bare error numbers: " << o.reason;
+        assets->UnloadAll();
+    }
+}
+
+TEST_F(OpeningAPackage, AFailureWhileTheRecordIsReadEndsTheOpenOnce) {
+    PutRecord(Book("plain"));
+    int progressCalls = 0;
+    assets->hooks.loadingProgress = [&](float) {
+        progressCalls++;
+        throw std::bad_alloc();
+    };
+    engine::LogCapture quiet;
+    const Outcome o = OpenCounting(package);
+    EXPECT_EQ(o.completes, 0);
+    EXPECT_EQ(o.fails, 1);
+    EXPECT_NE(o.reason.find("out of memory while reading the book record"), std::string::npos) << o.reason;
+    EXPECT_EQ(progressCalls, 1) << "the task ended instead of being retried every frame";
 }
 
 }  // namespace

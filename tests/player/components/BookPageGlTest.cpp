@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInputModule.h"
 #include "tests/player/components/ComponentTestSupport.h"
 #include "testing/support/HeadlessGlTest.h"
 
@@ -26,7 +27,9 @@ protected:
         HeadlessGlTest::SetUp();
         if (HasFatalFailure()) return;
         engine::Screen::SetSize(kWidth, kHeight);
-        engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
+        engine::Entity* events = engine::Entity::Create("EventSystem");
+        events->AddBehaviour<engine::EventSystem>();
+        events->AddBehaviour<engine::PointerInputModule>();
     }
 
     // Frame pixel of a world point on the page (camera at zoom 1: 29 units over the frame height).

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/PointerInputModule.h"
 #include "tests/player/components/ComponentTestSupport.h"
 
 namespace {
@@ -22,7 +23,9 @@ class TouchRoutingTest : public ComponentFixture {
 protected:
     void SetUp() override {
         ComponentFixture::SetUp();
-        engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
+        engine::Entity* events = engine::Entity::Create("EventSystem");
+        events->AddBehaviour<engine::EventSystem>();
+        events->AddBehaviour<engine::PointerInputModule>();
     }
 
     // A unit square mesh node at (x, y, z) in its scene with the given render order.

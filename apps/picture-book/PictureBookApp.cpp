@@ -1,0 +1,280 @@
+#include "apps/picture-book/PictureBookApp.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "apps/picture-book/DemoCanvas.h"
+#include "apps/picture-book/DemoScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/image/ImageCodec.h"
+#include "engine/input/Screen.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/render/gl/SdlInputPump.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInputModule.h"
+#include "player/Player.h"
+#include "player/Scene.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// The reason a load gave, in words, for the line the app prints.
+std::string Describe(ViziVuzuza::Player::Error e) {
+    using Error = ViziVuzuza::Player::Error;
+    switch (e) {
+        case Error::FailedToLoad: return "its package or record could not be read";
+        case Error::InvalidProject: return "it has no pages";
+        case Error::UnsupportedVersion: return "it was made by a converter version this player does not read";
+        case Error::localize: break;
+    }
+    return "it could not be opened";
+}
+
+}  // namespace
+
+PictureBookApp::PictureBookApp(AppOptions options) : options_(std::move(options)) {}
+
+PictureBookApp::~PictureBookApp() {
+    if (!started_) return;
+    auto& engineLoop = engine::Engine::Instance();
+    if (pollToken_) engineLoop.onPollEvents.Remove(pollToken_);
+    // The player saves the book's settings as it goes, so the folders stay until the engine is done.
+    engineLoop.Reset();
+    engine::RenderSystem::Instance().SetBackend(nullptr);
+    pump_.reset();
+    context_.reset();
+    if (!temporaryDataFolder_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(temporaryDataFolder_, ignored);
+    }
+    engine::Paths::Reset();
+}
+
+bool PictureBookApp::PrepareFolders(std::string& error) {
+    if (!options_.assetsDir.empty()) {
+        if (!engine::Files::IsDirectory(options_.assetsDir)) {
+            error = "--assets " + options_.assetsDir +
+                    ": no such folder; give the folder that holds the app's assets (assets/ in the sources)";
+            return false;
+        }
+        engine::Paths::SetAssetsPath(options_.assetsDir);
+    }
+    if (!options_.cacheDir.empty()) engine::Paths::SetTemporaryCachePath(options_.cacheDir);
+    if (!options_.dataDir.empty()) {
+        engine::Paths::SetPersistentDataPath(options_.dataDir);
+    } else if (options_.headless && !std::getenv("PB_DATA_DIR")) {
+        // A check run must not read what the last one left (the page it stopped on, its
+        // settings), nor leave anything for the next.
+        std::string folder = (fs::temp_directory_path() / "picture-book-data-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) {
+            error = "cannot make a data folder in " + fs::temp_directory_path().string() + ": " +
+                    std::generic_category().message(errno) + "; give one with --data DIR";
+            return false;
+        }
+        temporaryDataFolder_ = folder;
+        engine::Paths::SetPersistentDataPath(folder);
+        engine::Log::Info("picture-book: this headless run keeps its settings in " + folder +
+                          ", removed at exit (--data DIR keeps them)");
+    }
+    dataFolder_ = engine::Paths::persistentDataPath();
+    return true;
+}
+
+bool PictureBookApp::PrepareScreenshot(std::string& error) {
+    screenshot_ = options_.screenshot;
+    if (screenshot_.empty()) {
+        if (options_.headless) screenshot_ = engine::Paths::temporaryCachePath() + "/screenshot-run.png";
+        return true;
+    }
+    // The file's own folder may be made, inside one that exists; a path whose folders are all
+    // missing is more likely a typing error than a wish for a new tree.
+    const fs::path folder = fs::path(screenshot_).parent_path();
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    if (fs::exists(folder, ec)) {
+        error = "--screenshot " + screenshot_ + ": " + folder.string() + " is not a folder";
+        return false;
+    }
+    const fs::path above = folder.parent_path();
+    if (!above.empty() && !fs::is_directory(above, ec)) {
+        error = "--screenshot " + screenshot_ + ": the folder " + above.string() +
+                " does not exist; only the file's own folder is made, inside a folder that exists";
+        return false;
+    }
+    if (!fs::create_directory(folder, ec) && ec) {
+        error = "--screenshot " + screenshot_ + ": cannot make the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool PictureBookApp::MakeBackend(std::string& error) {
+    std::string backend = options_.backend;
+    if (backend.empty()) {
+        const char* fromEnvironment = std::getenv("PB_RENDER_BACKEND");
+        backend = fromEnvironment && *fromEnvironment ? fromEnvironment : "gl";
+        if (backend != "gl" && backend != "null") {
+            error = "PB_RENDER_BACKEND is gl or null, not " + backend;
+            return false;
+        }
+    }
+    options_.backend = backend;
+
+    auto& render = engine::RenderSystem::Instance();
+    render.SetFrameSize(options_.width, options_.height);
+    if (backend == "null") {
+        engine::Screen::SetSize(options_.width, options_.height);
+        return true;
+    }
+    engine::GlContextOptions contextOptions;
+    contextOptions.width = options_.width;
+    contextOptions.height = options_.height;
+    contextOptions.headless = options_.headless;
+    context_ = engine::GlContext::Create(contextOptions, &error);
+    if (!context_) return false;
+    render.SetBackend(std::make_unique<engine::GlBackend>(context_.get(), !options_.headless));
+    pump_ = std::make_unique<engine::SdlInputPump>(*context_, options_.width, options_.height);
+    auto& engineLoop = engine::Engine::Instance();
+    pump_->onQuit = [&engineLoop] { engineLoop.Quit(); };
+    pollToken_ = engineLoop.onPollEvents.Add([this] {
+        if (pump_) pump_->Pump();
+    });
+    return true;
+}
+
+bool PictureBookApp::Start(std::string& error) {
+    if (started_) {
+        error = "the app is already running";
+        return false;
+    }
+    started_ = true;
+    if (!PrepareFolders(error) || !PrepareScreenshot(error) || !MakeBackend(error)) return false;
+
+    // Pointer events reach the book's pictures (and the demo's controls) through the event
+    // system; without one a tap on a page does nothing.
+    engine::Entity* events = engine::Entity::Create("EventSystem");
+    engine::Entity::DontDestroyOnLoad(events);
+    events->AddBehaviour<engine::EventSystem>();
+    events->AddBehaviour<engine::PointerInputModule>();
+
+    if (options_.demo) {
+        if (!options_.book.empty()) engine::Log::Warning("picture-book: --demo shows the engine demo; --book is ignored");
+        engine::Log::Info("picture-book: showing the engine demo");
+        DemoScene::Build();
+        DemoCanvas::Build(options_.headless);
+    } else {
+        OpenBook();
+    }
+    return true;
+}
+
+void PictureBookApp::OpenBook() {
+    const std::string book = options_.book;
+    engine::Log::Info("picture-book: opening the book at " + book);
+    engine::Entity* playerEntity = engine::Entity::Create("Player");
+    engine::Entity::DontDestroyOnLoad(playerEntity);
+    player_ = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+    bookState_ = BookState::Opening;
+    ViziVuzuza::Player* player = player_;
+    player_->Load(
+        "picture-book", book,
+        [this, player, book] {
+            bookState_ = BookState::Open;
+            ViziVuzuza::Scene* scene = player->GetCurrentScene();
+            engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
+                              (scene ? scene->entity()->name : std::string("no scene")));
+        },
+        [this, book, player](ViziVuzuza::Player::Error e) {
+            bookState_ = BookState::Failed;
+            const std::string& reason = player->lastError;
+            engine::Log::Error("picture-book: cannot open the book at " + book + ": " +
+                               (reason.empty() ? Describe(e) : reason));
+        });
+}
+
+void PictureBookApp::Step() { engine::Engine::Instance().Step(kFrameTime); }
+
+bool PictureBookApp::WaitForBook(std::chrono::duration<double> limit) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(limit);
+    auto& engineLoop = engine::Engine::Instance();
+    int frames = 0;
+    while (bookState_ == BookState::Opening && !engineLoop.quitRequested() && Clock::now() < deadline) {
+        Step();
+        ++frames;
+        // The stepped clock may not run ahead of the wall clock here: a download's stall rule
+        // counts frame time, and a fast machine would otherwise give up on a slow server early.
+        const Clock::time_point due = start + std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(frames * double{kFrameTime}));
+        const auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
+        if (ahead.count() <= 0) continue;
+        if (engine::WebRequest::RunningCount() > 0)
+            engine::WebRequest::WaitForActivity(static_cast<int>(ahead.count()));
+        std::this_thread::sleep_until(due);
+    }
+    return bookState_ == BookState::Open;
+}
+
+bool PictureBookApp::WriteScreenshot(std::string& error) {
+    if (screenshot_.empty()) return true;
+    const engine::Image frame = engine::RenderSystem::Instance().ReadFrame(engine::TextureFormat::RGB24);
+    if (!engine::ImageCodec::WriteFile(frame, screenshot_, &error)) {
+        error = "cannot write the screenshot " + error;
+        return false;
+    }
+    std::printf("screenshot: %s\n", fs::absolute(screenshot_).c_str());
+    return true;
+}
+
+int PictureBookApp::Run() {
+    auto fail = [](const std::string& message) {
+        std::fprintf(stderr, "picture-book: %s\n", message.c_str());
+        return 1;
+    };
+    std::string error;
+    if (!Start(error)) return fail(error);
+
+    auto& engineLoop = engine::Engine::Instance();
+    const int frames = options_.frames.value_or(options_.headless ? 120 : 0);
+    if (!options_.headless) {
+        engineLoop.targetFrameRate = 60;
+        engineLoop.Run(frames);
+        if (!WriteScreenshot(error)) return fail(error);
+        return bookState_ == BookState::Failed ? 1 : 0;
+    }
+
+    // The counted frames start once the book is up, so a book over the network shows the same
+    // frames as one from a folder.
+    if (bookState_ == BookState::Opening) WaitForBook(std::chrono::duration<double>(options_.openTimeoutSeconds));
+    if (bookState_ == BookState::Opening) {
+        if (engineLoop.quitRequested())
+            return fail("the app was asked to quit before the book at " + options_.book + " opened");
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", options_.openTimeoutSeconds);
+        return fail("the book at " + options_.book + " did not open within " + seconds +
+                    " s (--open-timeout); no frames drawn, no screenshot written");
+    }
+    if (bookState_ == BookState::Failed)
+        return fail("no frames drawn, no screenshot written: the book at " + options_.book + " did not open");
+    for (int n = 0; n < frames && !engineLoop.quitRequested(); ++n) Step();
+    if (!WriteScreenshot(error)) return fail(error);
+    return 0;
+}
+
+}  // namespace app

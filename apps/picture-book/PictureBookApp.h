@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "apps/picture-book/AppOptions.h"
+
+namespace engine {
+class GlContext;
+class SdlInputPump;
+}  // namespace engine
+
+namespace ViziVuzuza {
+class Player;
+}
+
+namespace app {
+
+// The app around one book (or the engine demo), from its options to its exit status:
+//   Start      checks the options against the file system, picks the folders (a headless run
+//              without --data gets a fresh data folder of its own, removed at exit), makes the
+//              backend (a window, headless GL or none), the pointer-event system the book's taps
+//              need, and the player, which starts opening the book;
+//   WaitForBook (headless) frames until the book opened or failed, paced to the wall clock so
+//              the asset manager's stall rules measure real seconds, within --open-timeout;
+//   Step       one frame on the stepped clock: the counted frames of a headless run;
+//   WriteScreenshot the last frame, as PNG or JPEG by the file's extension.
+// Run() does all of it the way main() wants it; tests drive the steps one by one. One app at a
+// time: it uses the engine, the render system and the folders of the process, and gives them back
+// (reset) when it goes.
+class PictureBookApp {
+public:
+    enum class BookState { None, Opening, Open, Failed };
+
+    explicit PictureBookApp(AppOptions options);
+    ~PictureBookApp();
+    PictureBookApp(const PictureBookApp&) = delete;
+    PictureBookApp& operator=(const PictureBookApp&) = delete;
+
+    // False with one line for the user naming the option and what to do.
+    bool Start(std::string& error);
+    bool WaitForBook(std::chrono::duration<double> limit);
+    void Step();
+    bool WriteScreenshot(std::string& error);
+    // Start, the frames and the screenshot; every failure is one line on stderr. The exit status:
+    // 0, or 1 when something failed or the book did not open.
+    int Run();
+
+    BookState bookState() const { return bookState_; }
+    ViziVuzuza::Player* player() const { return player_; }
+    const AppOptions& options() const { return options_; }
+    // The data folder this run uses (the book's settings are kept there).
+    const std::string& dataFolder() const { return dataFolder_; }
+    // The screenshot path this run writes: --screenshot, else (headless) one in the cache folder.
+    const std::string& screenshotPath() const { return screenshot_; }
+
+private:
+    bool PrepareFolders(std::string& error);
+    bool PrepareScreenshot(std::string& error);
+    bool MakeBackend(std::string& error);
+    void OpenBook();
+
+    AppOptions options_;
+    std::string dataFolder_;
+    std::string temporaryDataFolder_;  // made for this run; removed at exit
+    std::string screenshot_;
+    std::unique_ptr<engine::GlContext> context_;
+    std::unique_ptr<engine::SdlInputPump> pump_;
+    int pollToken_ = 0;
+    ViziVuzuza::Player* player_ = nullptr;
+    BookState bookState_ = BookState::None;
+    bool started_ = false;
+};
+
+}  // namespace app
