@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/text/Font.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInputModule.h"
 #include "player/components/FontUpdateTracker.h"
 #include "player/components/ITextTrack.h"
 #include "player/components/UITextComponent.h"
@@ -272,7 +273,9 @@ class OverlayPressTest : public UITextComponentTest {
 protected:
     void SetUp() override {
         UITextComponentTest::SetUp();
-        engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
+        engine::Entity* events = engine::Entity::Create("EventSystem");
+        events->AddBehaviour<engine::EventSystem>();
+        events->AddBehaviour<engine::PointerInputModule>();
     }
 };
 
