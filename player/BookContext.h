@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/data/Value.h"
 
 namespace engine {
+class Font;
 class Material;
-}
+}  // namespace engine
 namespace FlipBook {
 class Book;
 }
@@ -61,6 +64,11 @@ public:
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
     bool arDefaultPainting = false;
     Controller* controller = nullptr;
+    // The font every text box is drawn with: the shell's. Unset (or answering none), the text boxes
+    // use the engine's default font.
+    std::function<std::shared_ptr<engine::Font>()> textFont;
+    // The fonts a book's floating texts may name; the engine's default font when the host gives none.
+    std::vector<std::shared_ptr<engine::Font>> fonts;
 };
 
 }  // namespace ViziVuzuza
