@@ -28,8 +28,8 @@ void AssetsManager::LoadTask::StartFetch(Resource& r) {
 }
 
 void AssetsManager::LoadTask::LogGivenUp(const Resource& r, const std::string& reason) const {
-    engine::Log::Error("Gave up downloading " + r.path + " after " + std::to_string(r.triesCount) + " retries (" +
-                       reason + "): \"" + PackageLocation::Printable(r.key) + "\" of the book at " + manager_.path +
+    const std::string retries = r.triesCount > 0 ? " after " + std::to_string(r.triesCount) + " retries" : "";
+    engine::Log::Error("Gave up downloading " + r.path + retries + " (" + reason + "): \"" + PackageLocation::Printable(r.key) + "\" of the book at " + manager_.path +
                        " stays empty until the book is opened again; check the server and the connection");
 }
 
@@ -72,6 +72,8 @@ void AssetsManager::LoadTask::Start() {
             target->textureLoader =
                 manager_.imageLoader->Get(target->key, *file, GetTextureFormatByFileName(target->key));
             target->textureLoader->Load();
+            target->timeout = 0.0f;
+            target->previousBytes = 0;
             target->loadingTask = id_;
             loading_.push_back({target, true, false});
             continue;
@@ -151,6 +153,14 @@ void AssetsManager::LoadTask::Poll() {
         Resource& r = *entry.resource;
         if (entry.viaImageLoader) {
             if (r.textureLoader && !r.textureLoader->IsReady()) {
+                // A picture the image loader downloads keeps to the same stall rule as any fetch:
+                // a server that stops sending would otherwise hold the page for ever.
+                engine::WebRequest* www = r.textureLoader->www.get();
+                if (www && !www->isDone() &&
+                    FetchLimits::Stalled(r.timeout, r.previousBytes, frameTime, www->downloadedBytes())) {
+                    LogGivenUp(r, FetchLimits::StallText(r.path));
+                    www->Abort();
+                }
                 pending = true;
                 continue;
             }

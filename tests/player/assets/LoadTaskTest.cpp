@@ -401,6 +401,25 @@ TEST_F(Fetching, ADripOfBytesCountsAsAStallAndIsGivenUpWithOneLine) {
     EXPECT_TRUE(log.Contains("\"k4\" of the book at " + server.Url("/") + " stays empty"));
 }
 
+TEST_F(Fetching, AServerThatStopsSendingAPictureOfTheImageLoaderDoesNotHoldTheSceneForEver) {
+    Put("cover-atlas.webp", Webp(4, 4, {0, 255, 0, 255}));
+    server.SetFault(Fault::StallAfterHeaders, "/cover-atlas", -1);
+    auto& got = Track<Texture2D>();
+    assets->Register<Texture2D>(Subscriber(kScene), "cover-atlas", got.Fn());
+    engine::LogCapture log;
+    bool done = false;
+    assets->LoadScene(kScene, [&] { done = true; });
+    int seconds = 0;
+    for (; seconds < 120 && !done; ++seconds) {
+        Frame(1.0f);
+        engine::WebRequest::WaitForActivity(2);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_LE(seconds, 15);
+    EXPECT_FALSE(got.last());
+    EXPECT_EQ(log.Count("Gave up downloading " + server.Url("/cover-atlas.webp") + " (the download of"), 1);
+}
+
 TEST_F(Fetching, ABodyPastItsKindsCapIsRefusedWithoutRetries) {
     server.SetFault(Fault::HugeBody, "/k5", -1);
     auto& got = Track<ByteArray>();
