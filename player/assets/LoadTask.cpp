@@ -1,5 +1,7 @@
 #include "player/assets/LoadTask.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
@@ -123,7 +125,7 @@ void AssetsManager::LoadTask::StoreFetched(Resource& r) {
     r.www.reset();
     if (r.type == Type::Bundle) {
         r.assetBundle = AssetBundle::FromBytes(std::move(bytes), r.filename);
-        if (r.assetBundle && r.assetBundle->MemberCount() == 0)
+        if (r.assetBundle && r.assetBundle->MemberCount() == 0 && !std::exchange(r.problemReported, true))
             engine::Log::Error("The bundle " + r.path + " holds nothing under " + AssetBundle::kMemberPrefix +
                                ": every asset of the group \"" + PackageLocation::Printable(r.key) +
                                "\" stays empty; rebuild the package with bookpack");
@@ -260,7 +262,8 @@ void AssetsManager::LoadTask::MemberPhase() {
             std::optional<AssetContent> content = bundle->assetBundle->LoadAsset(
                 AssetBundle::kMemberPrefix + m->filename, m->type,
                 m->type == Type::ExternalImage ? std::optional(GetTextureFormatByFileName(m->key)) : std::nullopt);
-            if (!content && !bundle->assetBundle->Contains(AssetBundle::kMemberPrefix + m->filename)) {
+            if (!content && !m->problemReported && !bundle->assetBundle->Contains(AssetBundle::kMemberPrefix + m->filename)) {
+                m->problemReported = true;
                 engine::Log::Error("The bundle " + bundle->path + " has no member " + AssetBundle::kMemberPrefix +
                                    PackageLocation::Printable(m->filename) + ": the asset \"" +
                                    PackageLocation::Printable(m->key) + "\" stays empty; rebuild the package with bookpack");

@@ -463,6 +463,13 @@ TEST_F(AssetsFixture, BundleProblemsAreLoggedOnceEachWithWhatToDo) {
     EXPECT_FALSE(lost.last());
     EXPECT_EQ(log.Count("has no member assets/files/gone.png: the asset \"gone\" stays empty; rebuild the package"), 1);
     EXPECT_EQ(log.Count("hollow.bundle holds nothing under assets/files/"), 1);
+
+    // Loaded again, the same gap is not reported again.
+    assets->UnloadScene(kScene);
+    ASSERT_TRUE(LoadAndWait([&](auto finished) { assets->LoadScene(kScene, finished); }));
+    EXPECT_TRUE(here.last());
+    EXPECT_EQ(log.Count("has no member assets/files/gone.png"), 1);
+    EXPECT_EQ(log.Count("hollow.bundle holds nothing under assets/files/"), 1);
 }
 
 }  // namespace
