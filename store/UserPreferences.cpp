@@ -18,6 +18,8 @@
 #include "foundation/misc/NDebug.h"
 #include "store/LanguageUtils.h"
 #include "store/MetricEvents.h"
+#include "store/Preferences.h"
+#include "store/ScenesManager.h"
 #include "store/ShellPlatform.h"
 
 namespace BookStore {
@@ -63,6 +65,7 @@ void UserPreferences::Awake() {
     instance = this;
     OpenStores();
     metricEvents = std::make_unique<MetricEvents>();
+    mainMenu_ = ScenesManager::onMainMenuLoaded.Subscribe([this] { OnMainMenuLoaded(); });
 }
 
 void UserPreferences::OpenStores() {
@@ -131,6 +134,8 @@ void UserPreferences::SetLanguage(const std::string& value) {
         engine::Localization::SetCurrentLanguage(value);
     }
     onLanguageChange();
+    // The language popup listens on the store settings' event; it is told of every change too.
+    if (Preferences::instance) Preferences::instance->onLanguageChange();
 }
 
 std::string UserPreferences::LanguageCode() const { return LanguageUtils::ConvertLanguageToCode(Language()); }

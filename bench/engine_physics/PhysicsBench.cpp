@@ -1,8 +1,12 @@
 // A touch's ray cast against a page of 500 mesh colliders (each a double-sided 4 x 4 grid of
 // quads, 64 triangles), as the scene raycaster asks it: nearest eight hits.
-//   Physics:    Physics::RaycastNonAlloc, which skips colliders whose world bounds the ray misses.
-//   BruteForce: the peer, a plain loop over the same triangles already in world space, without
-//               any bounds culling, keeping the nearest hit.
+//   Physics:    Physics::RaycastNonAlloc, which skips colliders whose world bounds the ray misses
+//               (or meets beyond the farthest of eight hits already found) and keeps the eight
+//               nearest hits, one per collider.
+//   BruteForce: the peer doing the same work on plain arrays: the same bounds test on each
+//               collider's world box, then every triangle of the collider already in world space,
+//               the nearest hit of each collider kept in the same nearest-eight buffer. Both report
+//               hits per cast, which must agree.
 // Goal: the physics cast stays under 0.5 ms.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 
@@ -43,7 +48,12 @@ GridMesh MakeGrid() {
 }
 
 struct Page {
-    std::vector<Vector3> worldTriangles;  // three corners per triangle, for the peer
+    // For the peer: each collider's world box and its triangles' corners in world space.
+    struct Plain {
+        Bounds bounds;
+        std::vector<Vector3> corners;
+    };
+    std::vector<Plain> plain;
     std::vector<Ray> rays;
 
     Page() {
@@ -59,7 +69,10 @@ struct Page {
             e->transform().SetLocalScale({size, size, 1});
             auto* collider = e->AddBehaviour<MeshCollider>();
             collider->SetMesh(grid.vertices, grid.triangles);
-            for (int32_t index : grid.triangles) worldTriangles.push_back(e->transform().TransformPoint(grid.vertices[index]));
+            Plain p;
+            for (int32_t index : grid.triangles) p.corners.push_back(e->transform().TransformPoint(grid.vertices[index]));
+            p.bounds = collider->bounds();
+            plain.push_back(std::move(p));
         }
         // Rays from an orthographic camera in front of the page, through random screen points.
         for (int i = 0; i < 256; ++i) rays.emplace_back(Vector3(x(rng), y(rng), -20), Vector3(0, 0, 1));
@@ -84,30 +97,54 @@ void Physics(benchmark::State& state) {
     state.counters["hits/cast"] = benchmark::Counter(found / double(state.iterations()));
 }
 
+// The nearest front-facing hit of one collider's world triangles within `limit`, or -1.
+float NearestTriangle(const Ray& ray, const std::vector<Vector3>& t, float limit) {
+    float best = -1.0f;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+        Vector3 e1 = t[i + 1] - t[i], e2 = t[i + 2] - t[i];
+        Vector3 p = Vector3::Cross(ray.direction, e2);
+        float det = Vector3::Dot(e1, p);
+        if (!(det > 1e-30f)) continue;
+        float inv = 1.0f / det;
+        Vector3 tv = ray.origin - t[i];
+        float u = Vector3::Dot(tv, p) * inv;
+        if (u < 0.0f || u > 1.0f) continue;
+        Vector3 q = Vector3::Cross(tv, e1);
+        float v = Vector3::Dot(ray.direction, q) * inv;
+        if (v < 0.0f || u + v > 1.0f) continue;
+        float d = Vector3::Dot(e2, q) * inv;
+        if (d >= 0.0f && d <= limit && (best < 0.0f || d < best)) best = d;
+    }
+    return best;
+}
+
 void BruteForce(benchmark::State& state) {
     Page& page = SharedPage();
+    std::array<float, 8> nearest;
+    constexpr int capacity = static_cast<int>(nearest.size());
     size_t next = 0;
+    int found = 0;
     for (auto _ : state) {
         const Ray& ray = page.rays[next++ % page.rays.size()];
-        float best = 1000.0f;
-        const std::vector<Vector3>& t = page.worldTriangles;
-        for (size_t i = 0; i + 2 < t.size(); i += 3) {
-            Vector3 e1 = t[i + 1] - t[i], e2 = t[i + 2] - t[i];
-            Vector3 p = Vector3::Cross(ray.direction, e2);
-            float det = Vector3::Dot(e1, p);
-            if (!(det > 1e-30f)) continue;
-            float inv = 1.0f / det;
-            Vector3 tv = ray.origin - t[i];
-            float u = Vector3::Dot(tv, p) * inv;
-            if (u < 0.0f || u > 1.0f) continue;
-            Vector3 q = Vector3::Cross(tv, e1);
-            float v = Vector3::Dot(ray.direction, q) * inv;
-            if (v < 0.0f || u + v > 1.0f) continue;
-            float d = Vector3::Dot(e2, q) * inv;
-            if (d >= 0.0f && d < best) best = d;
+        int count = 0;
+        for (const Page::Plain& c : page.plain) {
+            const float limit = count == capacity ? nearest[capacity - 1] : 1000.0f;
+            float enter;
+            if (!c.bounds.IntersectRay(ray, enter) || enter > limit) continue;
+            const float d = NearestTriangle(ray, c.corners, limit);
+            if (d < 0.0f) continue;
+            int at = count < capacity ? count : capacity - 1;
+            if (count < capacity) ++count;
+            while (at > 0 && nearest[at - 1] > d) {
+                nearest[at] = nearest[at - 1];
+                --at;
+            }
+            nearest[at] = d;
         }
-        benchmark::DoNotOptimize(best);
+        found += count;
+        benchmark::DoNotOptimize(nearest);
     }
+    state.counters["hits/cast"] = benchmark::Counter(found / double(state.iterations()));
 }
 
 BENCHMARK(Physics)->Unit(benchmark::kMicrosecond);

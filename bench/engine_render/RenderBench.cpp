@@ -2,6 +2,8 @@
 //   Submit*:  CPU cost of collecting, sorting and handing 2,000 quad renderers with shared materials
 //             to a backend that draws nothing, against a plain array of the same draws sorted with
 //             std::sort (no entities, no sources, no culling).
+//   Decode*:  a cut-out picture decoded with and without giving its clear edge pixels the
+//             figure's colour.
 //   Frame*:   whole frames at 1280 x 720 on the headless GL context with 500 textured, blended
 //             quads, against a minimal raw GL loop drawing the same quads with the same shader
 //             (one uniform upload and one draw call per quad). Both end each frame with a flush
@@ -17,6 +19,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -281,6 +284,32 @@ void FrameRawGlLoop(benchmark::State& state) {
     gl.DeleteTextures(1, &texture);
 }
 BENCHMARK(FrameRawGlLoop)->Name("Frame/500TexturedQuads/RawGlLoop")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A book's cut-out as it arrives: a 1024 x 1024 PNG, a round opaque figure in a clear field, decoded
+// into a texture with its clear edge pixels taking the figure's colour, against the same decode
+// without that pass (what the bleed adds to opening a page).
+std::vector<uint8_t> CutOutPng() {
+    Image image(1024, 1024, TextureFormat::RGBA32);
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const int dx = x - 512, dy = y - 512;
+            if (dx * dx + dy * dy < 400 * 400)
+                image.SetPixel(x, y, {static_cast<uint8_t>(x / 4), 140, static_cast<uint8_t>(y / 4), 255});
+        }
+    return ImageCodec::EncodePng(image);
+}
+
+void DecodeCutOut(benchmark::State& state, bool bleed) {
+    const std::vector<uint8_t> png = CutOutPng();
+    ImageDecodeOptions options;
+    options.bleedIntoTransparent = bleed;
+    for (auto _ : state) {
+        std::unique_ptr<Texture2D> texture = Texture2D::Decode(png, options);
+        benchmark::DoNotOptimize(texture.get());
+    }
+}
+BENCHMARK_CAPTURE(DecodeCutOut, bleed, true)->Name("Decode/CutOut1024Png/WithBleed")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DecodeCutOut, plain, false)->Name("Decode/CutOut1024Png/Plain")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

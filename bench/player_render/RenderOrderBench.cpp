@@ -2,8 +2,9 @@
 // registered (mesh components with their depth, layer and hierarchy keys).
 //   Renumber: RenderOrderManager::UpdatePosition of the moved one, then the late-pass sort that hands
 //             every drawable its number.
-//   PlainSort: the peer, std::sort of a copy of the same 5,000 keys, highest first.
-// Goal: the renumbering stays under 0.5 ms.
+//   SortNearlySorted: the peer, std::sort (highest first) of the same 5,000 keys in the same nearly
+//             sorted order the manager sees: sorted by the last pass, with the one moved key changed.
+// Goal: the renumbering takes at most the peer's time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ using ViziVuzuza::IRenderOrder;
 using ViziVuzuza::RenderOrderManager;
 
 constexpr int kDrawables = 5000;
+constexpr int32_t kLayer = 1000000;
 
 struct Drawable : IRenderOrder {
     int32_t wish = 0, sorting = 0, number = 0;
@@ -37,9 +39,13 @@ std::vector<int32_t> Keys() {
     std::mt19937 rng(3);
     std::uniform_int_distribution<int> layer(0, 9), depth(0, 1000000), index(0, 4999);
     std::vector<int32_t> keys;
-    for (int i = 0; i < kDrawables; ++i) keys.push_back(layer(rng) * 1000000 + depth(rng) % 1000000 + index(rng));
+    for (int i = 0; i < kDrawables; ++i) keys.push_back(layer(rng) * kLayer + depth(rng) % kLayer + index(rng));
     return keys;
 }
+
+// The moved drawable of each step: every one in turn, brought one layer forward, then (on the next
+// round) back again, so the keys stay within their range.
+int32_t Step(int moved) { return (moved / kDrawables) % 2 == 0 ? kLayer : -kLayer; }
 
 void Renumber(benchmark::State& state) {
     engine::Engine::Instance().Reset();
@@ -53,8 +59,8 @@ void Renumber(benchmark::State& state) {
     manager->Resort();
     int moved = 0;
     for (auto _ : state) {
-        Drawable& d = drawables[moved++ % kDrawables];
-        d.wish += 1000000;  // brought one layer forward
+        Drawable& d = drawables[moved % kDrawables];
+        d.wish += Step(moved++);
         manager->UpdatePosition(&d);
         manager->Resort();
         benchmark::DoNotOptimize(d.number);
@@ -62,18 +68,26 @@ void Renumber(benchmark::State& state) {
     engine::Engine::Instance().Reset();
 }
 
-void PlainSort(benchmark::State& state) {
-    const std::vector<int32_t> keys = Keys();
+void SortNearlySorted(benchmark::State& state) {
+    std::vector<int32_t> keys = Keys();
+    std::sort(keys.begin(), keys.end(), std::greater<int32_t>());
+    // The keys in the order the last pass left them; one changes at a time, as in the manager.
     std::vector<int32_t> work;
+    int moved = 0;
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> pick(0, kDrawables - 1);
     for (auto _ : state) {
+        const int at = pick(rng);
+        keys[static_cast<size_t>(at)] += Step(moved++);
         work = keys;
         std::sort(work.begin(), work.end(), std::greater<int32_t>());
-        benchmark::DoNotOptimize(work.data());
+        keys.swap(work);
+        benchmark::DoNotOptimize(keys.data());
     }
 }
 
 BENCHMARK(Renumber)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainSort)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SortNearlySorted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -98,31 +98,43 @@ void Image::FlipVertically() {
 
 size_t Image::BleedIntoTransparent() {
     if (format_ != TextureFormat::RGBA32 || empty()) return 0;
-    // Reads come only from pixels with alpha and writes go only to pixels without, so one pass in
-    // place sees the original colours throughout.
+    // Reads come only from pixels with alpha and writes go only to the colour of pixels without,
+    // so one pass in place sees the original colours throughout. Most clear pixels of a picture
+    // lie far from its figure: a running OR of the alphas of three columns finds the few that
+    // touch it before anything is weighed.
     size_t bled = 0;
     for (int y = 0; y < height_; ++y) {
         const int y0 = std::max(y - 1, 0), y1 = std::min(y + 1, height_ - 1);
+        const uint8_t* up = Row(y0);
+        const uint8_t* down = Row(y1);
         uint8_t* row = Row(y);
+        auto column = [&](int x) -> unsigned {
+            const size_t a = static_cast<size_t>(x) * 4 + 3;
+            return up[a] | row[a] | down[a];
+        };
+        unsigned left = 0, centre = column(0);
         for (int x = 0; x < width_; ++x) {
+            const unsigned right = x + 1 < width_ ? column(x + 1) : 0;
             uint8_t* p = row + static_cast<size_t>(x) * 4;
-            if (p[3] != 0) continue;
-            const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, width_ - 1);
-            uint32_t r = 0, g = 0, b = 0, weight = 0;
-            for (int ny = y0; ny <= y1; ++ny) {
-                const uint8_t* q = Row(ny) + static_cast<size_t>(x0) * 4;
-                for (int nx = x0; nx <= x1; ++nx, q += 4) {
-                    r += uint32_t{q[0]} * q[3];
-                    g += uint32_t{q[1]} * q[3];
-                    b += uint32_t{q[2]} * q[3];
-                    weight += q[3];
+            if (p[3] == 0 && (left | centre | right) != 0) {
+                const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, width_ - 1);
+                uint32_t r = 0, g = 0, b = 0, weight = 0;
+                for (int ny = y0; ny <= y1; ++ny) {
+                    const uint8_t* q = Row(ny) + static_cast<size_t>(x0) * 4;
+                    for (int nx = x0; nx <= x1; ++nx, q += 4) {
+                        r += uint32_t{q[0]} * q[3];
+                        g += uint32_t{q[1]} * q[3];
+                        b += uint32_t{q[2]} * q[3];
+                        weight += q[3];
+                    }
                 }
+                p[0] = static_cast<uint8_t>((r + weight / 2) / weight);
+                p[1] = static_cast<uint8_t>((g + weight / 2) / weight);
+                p[2] = static_cast<uint8_t>((b + weight / 2) / weight);
+                ++bled;
             }
-            if (weight == 0) continue;
-            p[0] = static_cast<uint8_t>((r + weight / 2) / weight);
-            p[1] = static_cast<uint8_t>((g + weight / 2) / weight);
-            p[2] = static_cast<uint8_t>((b + weight / 2) / weight);
-            ++bled;
+            left = centre;
+            centre = right;
         }
     }
     return bled;

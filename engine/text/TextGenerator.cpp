@@ -288,12 +288,19 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
         requests_.push_back({glyph.glyph, glyph.pixelSize, glyph.style});
     }
     font.RequestGlyphs(requests_.data(), requests_.size());
-    for (const Font::GlyphRequest& r : requests_) {
-        if (!font.FindGlyph(r.glyph, r.pixelSize, r.style)) {
-            // Cleared by another text while its handlers ran: ask once more.
-            font.RequestGlyphs(requests_.data(), requests_.size());
-            break;
+    auto lookUp = [&] {
+        requested_.clear();
+        bool all = true;
+        for (const Font::GlyphRequest& r : requests_) {
+            requested_.push_back(font.FindGlyph(r.glyph, r.pixelSize, r.style));
+            all = all && requested_.back();
         }
+        return all;
+    };
+    if (!lookUp()) {
+        // Cleared by another text while its handlers ran: ask once more.
+        font.RequestGlyphs(requests_.data(), requests_.size());
+        lookUp();
     }
 
     const int column = static_cast<int>(settings.textAnchor) % 3;
@@ -306,11 +313,11 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
     float boundsMinX = std::numeric_limits<float>::max(), boundsMinY = boundsMinX;
     float boundsMaxX = std::numeric_limits<float>::lowest(), boundsMaxY = boundsMaxX;
     auto addVertex = [&](float x, float y, Color32 color, float u, float v) {
-        UIVertex vert;
+        // Filled in place: a vertex built aside and copied in costs a stall per vertex.
+        UIVertex& vert = verts_.emplace_back();
         vert.position = Vector3(x * inv, y * inv, 0);
         vert.color = color;
         vert.uv0 = Vector4(u, v, 0, 0);
-        verts_.push_back(vert);
         boundsMinX = std::min(boundsMinX, vert.position.x);
         boundsMaxX = std::max(boundsMaxX, vert.position.x);
         boundsMinY = std::min(boundsMinY, vert.position.y);
@@ -318,6 +325,7 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
     };
 
     float lineTop = top;
+    size_t nextRequest = 0;
     for (size_t li = 0; li < kept; ++li) {
         const Line& line = layout.lines[li];
         if (li > 0) lineTop -= line.height * settings.lineSpacing;
@@ -357,8 +365,8 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
         for (size_t g = line.glyphBegin; g < line.glyphEnd; ++g) {
             const Glyph& glyph = glyphs_[g];
             // Characters of the cluster share its advance.
+            const float part = glyph.charCount > 1 ? glyph.advance / static_cast<float>(glyph.charCount) : glyph.advance;
             for (uint32_t k = 0; k < glyph.charCount && nextChar < line.charEnd; ++k, ++nextChar) {
-                const float part = glyph.advance / static_cast<float>(glyph.charCount);
                 UICharInfo ci;
                 ci.cursorPos = Vector2((pen + part * static_cast<float>(k)) * inv, lineTop * inv);
                 ci.charWidth = glyph.glyph == kNewline ? 0 : part * inv;
@@ -367,7 +375,8 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
             if (glyph.glyph == kNewline) continue;
             const float px = std::round(pen + glyph.xOffset);
             const float py = baseline + std::round(glyph.yOffset);
-            const GlyphInfo* gi = glyph.space ? nullptr : font.FindGlyph(glyph.glyph, glyph.pixelSize, glyph.style);
+            // Requests were made in this order for every drawn glyph that is not a space.
+            const GlyphInfo* gi = glyph.space ? nullptr : requested_[nextRequest++];
             if (gi && gi->width > 0 && gi->height > 0) {
                 const float left = px + static_cast<float>(gi->left);
                 const float right = left + static_cast<float>(gi->width);
@@ -411,6 +420,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         return false;
     }
     populating_ = true;
+    ++generationCount_;
     Prepare(text, settings);
     const float sf = settings.scaleFactor > 0 ? settings.scaleFactor : 1.0f;
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && settings.generationExtents.x > 0;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "foundation/data/BORIntegerArray.h"
+#include "foundation/data/DecodeBudget.h"
 #include "foundation/data/Utf8.h"
 
 static_assert(std::endian::native == std::endian::little, "BOR payloads are copied as little-endian memory");
@@ -416,7 +417,11 @@ private:
 
 class Reader {
 public:
-    Reader(const uint8_t* begin, const uint8_t* end) : begin_(begin), p_(begin + 1), end_(end) {}
+    Reader(const uint8_t* begin, const uint8_t* end)
+        : begin_(begin), p_(begin + 1), end_(end), budget_(static_cast<size_t>(end - begin)) {}
+
+    // The top-level value, its place charged.
+    bool ReadRoot(Value& out) { return Charge(budget_.Values(1), p_) && Read(out, 0); }
 
     bool Read(Value& out, int depth) {
         if (p_ >= end_) {
@@ -437,14 +442,18 @@ public:
             case kAscii:
             case kUtf8: {
                 std::string_view text;
-                if (!ReadString(h & 0xE0, arg, start, text)) {
+                if (!ReadString(h & 0xE0, arg, start, text) || !Charge(budget_.String(text.size()), start)) {
                     return false;
                 }
                 out = Value(std::string(text));
                 return true;
             }
             case kStringRef: {
+                // Each reference is its own copy (tree strings are values), so it is charged as one.
                 const std::string_view text = slots_[(slotIndex_ - arg) & 0xFF];
+                if (!Charge(budget_.String(text.size()), start)) {
+                    return false;
+                }
                 out = text.empty() ? Value() : Value(std::string(text));
                 return true;
             }
@@ -455,11 +464,20 @@ public:
                 if (depth >= BOR::MaxDepth) {
                     return FailAt(start, "nesting too deep");
                 }
+                // Room is reserved only for what the input and the budget can fill; places past it
+                // are charged one by one.
+                const uint64_t room = std::min<uint64_t>({arg, Remaining(), budget_.ValuesLeft()});
+                if (!Charge(budget_.Container() && budget_.Values(room), start)) {
+                    return false;
+                }
                 auto list = std::make_shared<ArrayList>();
-                list->Reserve(std::min<size_t>(arg, Remaining()));
+                list->Reserve(static_cast<size_t>(room));
                 // Each element is read straight into its place.
                 std::vector<Value>& items = list->Items();
                 for (uint32_t i = 0; i < arg; ++i) {
+                    if (i >= room && !Charge(budget_.Values(1), p_)) {
+                        return false;
+                    }
                     items.emplace_back();
                     if (!Read(items.back(), depth + 1)) {
                         return false;
@@ -475,9 +493,16 @@ public:
                 if (depth >= BOR::MaxDepth) {
                     return FailAt(start, "nesting too deep");
                 }
+                const uint64_t room = std::min<uint64_t>({arg, Remaining() / 2, budget_.ValuesLeft() / 2});
+                if (!Charge(budget_.Container() && budget_.Values(2 * room), start)) {
+                    return false;
+                }
                 auto table = std::make_shared<Hashtable>();
-                table->Reserve(std::min<size_t>(arg, Remaining() / 2));
+                table->Reserve(static_cast<size_t>(room));
                 for (uint32_t i = 0; i < arg; ++i) {
+                    if (i >= room && !Charge(budget_.Values(2), p_)) {
+                        return false;
+                    }
                     const uint8_t* keyStart = p_;
                     Value key;
                     if (!Read(key, depth + 1)) {
@@ -515,6 +540,17 @@ private:
         return false;
     }
     bool Fail(const char* why) { return FailAt(p_, why); }
+
+    // False, with the budget's reason, when a charge went past the budget.
+    bool Charge(bool withinBudget, const uint8_t* at) {
+        if (withinBudget) {
+            return true;
+        }
+        failed_ = true;
+        errorAt_ = static_cast<size_t>(at - begin_);
+        reason_ = budget_.Reason();
+        return false;
+    }
 
     bool Need(size_t bytes) {
         if (Remaining() < bytes) {
@@ -627,6 +663,9 @@ private:
             return false;
         }
         const size_t bytes = static_cast<size_t>(count) * sizeof(T);
+        if (!Charge(budget_.Bytes(bytes), p_)) {
+            return false;
+        }
         // Built straight from the bytes in one pass: sizing the vector first would write every
         // element twice, which costs more than the copy once the arrays outgrow the cache.
         std::shared_ptr<std::vector<T>> items;
@@ -674,7 +713,8 @@ private:
                     return false;
                 }
                 count = ArrayCount();
-                if (count == UINT32_MAX || !Need((static_cast<size_t>(count) + 7) / 8)) {
+                if (count == UINT32_MAX || !Need((static_cast<size_t>(count) + 7) / 8) ||
+                    !Charge(budget_.Bytes((static_cast<size_t>(count) + 7) / 8), p_)) {
                     return false;
                 }
                 auto items = std::make_shared<BoolArray>(count);
@@ -688,7 +728,7 @@ private:
             case kBytes: return Packed<uint8_t>(out);
             case kInts: {
                 uint32_t count;
-                if (!ArrayHeader(1, count)) {
+                if (!ArrayHeader(1, count) || !Charge(budget_.Bytes(static_cast<size_t>(count) * 4), p_)) {
                     return false;
                 }
                 auto items = std::make_shared<IntArray>();
@@ -738,6 +778,7 @@ private:
     bool failed_ = false;
     size_t errorAt_ = 0;
     std::string reason_;
+    DecodeBudget budget_;
 };
 
 }  // namespace
@@ -756,6 +797,6 @@ DecodeResult BOR::Decode(std::span<const uint8_t> bytes) {
     }
     Reader reader(bytes.data(), bytes.data() + bytes.size());
     Value value;
-    reader.Read(value, 0);
+    reader.ReadRoot(value);
     return reader.Result(std::move(value));
 }

@@ -29,6 +29,7 @@ public:
 
     // The tree encoded in `bytes`. Empty input gives null. Truncated or malformed input (a value
     // cut short, a negative count, a null table key, nesting deeper than MaxDepth, a count the
-    // remaining input cannot hold) fails with the position and reason; no partial tree.
+    // remaining input cannot hold) fails with the position and reason; no partial tree. So does a
+    // tree larger than the input's DecodeBudget: each string reference is a copy of its string.
     static DecodeResult Decode(std::span<const uint8_t> bytes);
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "foundation/data/DecodeBudget.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "foundation/data/Utf8.h"
 
@@ -162,7 +163,11 @@ private:
 
 class Reader {
 public:
-    Reader(const uint8_t* begin, const uint8_t* end) : begin_(begin), p_(begin), end_(end) {}
+    Reader(const uint8_t* begin, const uint8_t* end)
+        : begin_(begin), p_(begin), end_(end), budget_(static_cast<size_t>(end - begin)) {}
+
+    // The top-level value, its place charged.
+    bool ReadRoot(Value& out) { return Charge(budget_.Values(1), p_) && Read(out, 0); }
 
     bool Read(Value& out, int depth) {
         if (p_ >= end_) return Fail(p_, "input ends where a value should start");
@@ -195,6 +200,8 @@ public:
                     raw = View(p_, static_cast<size_t>(arg));
                     p_ += arg;
                 }
+                // Ill-formed UTF-8 may grow to three bytes per byte.
+                if (!Charge(budget_.String(major == 3 ? raw.size() * 3 : raw.size()), start)) return false;
                 if (major == 2) {
                     std::string text(raw);
                     for (char& c : text) {
@@ -213,18 +220,24 @@ public:
             }
             case 4: {
                 if (depth >= CBOR::MaxDepth) return Fail(start, "nesting too deep");
+                if (!Charge(budget_.Container(), start)) return false;
                 auto list = std::make_shared<ArrayList>();
                 if (indefinite) {
                     while (!AtBreak()) {
                         Value item;
-                        if (!Read(item, depth + 1)) return false;
+                        if (!Charge(budget_.Values(1), p_) || !Read(item, depth + 1)) return false;
                         list->Add(std::move(item));
                     }
                 } else {
-                    list->Reserve(static_cast<size_t>(std::min<uint64_t>(arg, static_cast<uint64_t>(end_ - p_))));
+                    // Room only for what the input and the budget can fill; places past it are
+                    // charged one by one.
+                    const uint64_t room =
+                        std::min<uint64_t>({arg, static_cast<uint64_t>(end_ - p_), budget_.ValuesLeft()});
+                    if (!Charge(budget_.Values(room), start)) return false;
+                    list->Reserve(static_cast<size_t>(room));
                     for (uint64_t i = 0; i < arg; ++i) {
                         Value item;
-                        if (!Read(item, depth + 1)) return false;
+                        if ((i >= room && !Charge(budget_.Values(1), p_)) || !Read(item, depth + 1)) return false;
                         list->Add(std::move(item));
                     }
                 }
@@ -233,12 +246,17 @@ public:
             }
             case 5: {
                 if (depth >= CBOR::MaxDepth) return Fail(start, "nesting too deep");
+                if (!Charge(budget_.Container(), start)) return false;
                 auto table = std::make_shared<Hashtable>();
+                uint64_t room = 0;
                 if (!indefinite) {
-                    table->Reserve(static_cast<size_t>(std::min<uint64_t>(arg, static_cast<uint64_t>(end_ - p_) / 2)));
+                    room = std::min<uint64_t>({arg, static_cast<uint64_t>(end_ - p_) / 2, budget_.ValuesLeft() / 2});
+                    if (!Charge(budget_.Values(2 * room), start)) return false;
+                    table->Reserve(static_cast<size_t>(room));
                 }
                 for (uint64_t i = 0; indefinite ? !AtBreak() : i < arg; ++i) {
                     const uint8_t* keyAt = p_;
+                    if (i >= room && !Charge(budget_.Values(2), p_)) return false;
                     Value key, value;
                     if (!Read(key, depth + 1)) return false;
                     if (key.IsNull()) return Fail(keyAt, "table key is null");
@@ -267,6 +285,15 @@ private:
         failed_ = true;
         errorAt_ = static_cast<size_t>(at - begin_);
         reason_ = why;
+        return false;
+    }
+
+    // False, with the budget's reason, when a charge went past the budget.
+    bool Charge(bool withinBudget, const uint8_t* at) {
+        if (withinBudget) return true;
+        failed_ = true;
+        errorAt_ = static_cast<size_t>(at - begin_);
+        reason_ = budget_.Reason();
         return false;
     }
 
@@ -323,16 +350,16 @@ private:
         return (half & 0x8000) ? -value : value;
     }
 
-    Value Reference(uint32_t distance) {
+    // Each reference is its own copy (tree strings are values), so it is charged as one.
+    bool Reference(uint32_t distance, Value& out) {
         const std::string_view s = slots_[(slotIndex_ - distance) & 0xFF];
-        return s.empty() ? Value() : Value(std::string(s));
+        if (!Charge(budget_.String(s.size()), p_)) return false;
+        out = s.empty() ? Value() : Value(std::string(s));
+        return true;
     }
 
     bool Simple(uint8_t h, Value& out) {
-        if (h >= 0xE0 && h <= 0xF3) {
-            out = Reference(h - 0xE0);
-            return true;
-        }
+        if (h >= 0xE0 && h <= 0xF3) return Reference(h - 0xE0, out);
         uint64_t bits;
         switch (h) {
             case 0xF4: out = Value(false); return true;
@@ -342,8 +369,8 @@ private:
                     out = Value();
                     return true;
                 }
-                out = Reference(*p_++);
-                return true;
+                ++p_;
+                return Reference(p_[-1], out);
             case 0xF9:
                 if (!BigEndian(2, bits)) return false;
                 out = Value(HalfToFloat(static_cast<uint16_t>(bits)));
@@ -376,6 +403,7 @@ private:
     bool failed_ = false;
     size_t errorAt_ = 0;
     std::string reason_;
+    DecodeBudget budget_;
 };
 
 }  // namespace
@@ -390,6 +418,6 @@ DecodeResult CBOR::Decode(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return DecodeResult::Success(Value());
     Reader reader(bytes.data(), bytes.data() + bytes.size());
     Value v;
-    reader.Read(v, 0);
+    reader.ReadRoot(v);
     return reader.Result(std::move(v));
 }

@@ -26,6 +26,7 @@ public:
     // beyond 64 bits signed, as doubles); half, single and double floats; tags are skipped and
     // their item read; indefinite-length lists and tables end at 0xFF; an indefinite-length
     // string runs to the next 0xFF byte. Truncated input, reserved argument codes (28-30), a null
-    // table key and nesting deeper than MaxDepth fail with the position and reason.
+    // table key, nesting deeper than MaxDepth and a tree larger than the input's DecodeBudget fail
+    // with the position and reason.
     static DecodeResult Decode(std::span<const uint8_t> bytes);
 };

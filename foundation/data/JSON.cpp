@@ -1,10 +1,8 @@
 #include "foundation/data/JSON.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <vector>
 
 #include "foundation/data/Utf8.h"
@@ -72,10 +70,11 @@ public:
                 return Value(std::move(text));
             }
             case JSON::TOKEN_NUMBER: {
+                // A number that fails to convert still gives its 0: only a top-level number
+                // shows it (Decode), every container fails with it.
                 float number = 0.0f;
                 if (!ParseNumber(index, number)) {
                     success = false;
-                    return Value();
                 }
                 return Value(number);
             }
@@ -321,44 +320,63 @@ private:
         return true;
     }
 
-    // The span holds only + - . and digits: an optional leading minus, digits, and an optional
-    // fraction. The value is the nearest float to the decimal (a lone minus or dot reads as zero).
+    // The span holds only + - . and digits. The reader's own rule, kept so values match what
+    // the rest of the system reads: an optional leading minus, then whole digits accumulated in
+    // single precision (value x 10 + digit), then after a dot the fraction's digits in a 64-bit
+    // integer f with their count n, and the result sign x (value + f / 10^n) in single precision.
+    // That is not always the float nearest the decimal ("1.593" is one place below it). A lone
+    // minus reads as -0; any other placement of + - or . fails with 0. Fraction digits past the
+    // 17th cannot change a float and are not counted (the power table ends at 10^17).
     static bool ParseFloatSpan(std::string_view span, float& result) {
+        static constexpr int64_t kPow[18] = {1,
+                                             10,
+                                             100,
+                                             1000,
+                                             10000,
+                                             100000,
+                                             1000000,
+                                             10000000,
+                                             100000000,
+                                             1000000000,
+                                             10000000000,
+                                             100000000000,
+                                             1000000000000,
+                                             10000000000000,
+                                             100000000000000,
+                                             1000000000000000,
+                                             10000000000000000,
+                                             100000000000000000};
         result = 0.0f;
         size_t i = 0;
-        bool negative = false;
+        float sign = 1.0f;
         if (i < span.size() && span[i] == '-') {
-            negative = true;
+            sign = -1.0f;
             ++i;
         }
-        std::string normalized = negative ? "-" : "";
-        const size_t intStart = i;
-        while (i < span.size() && IsDigit(span[i])) ++i;
-        normalized.append(i > intStart ? span.substr(intStart, i - intStart) : std::string_view("0"));
-        if (i < span.size() && span[i] == '.') {
-            ++i;
-            const size_t fracStart = i;
-            while (i < span.size() && IsDigit(span[i])) ++i;
-            if (i > fracStart) {
-                normalized += '.';
-                normalized.append(span.substr(fracStart, i - fracStart));
+        float value = 0.0f;
+        for (; i < span.size() && IsDigit(span[i]); ++i) {
+            value = value * 10.0f + static_cast<float>(span[i] - '0');
+        }
+        if (i == span.size()) {
+            result = sign * value;
+            return true;
+        }
+        if (span[i] != '.') {
+            return false;
+        }
+        ++i;
+        int64_t fraction = 0;
+        size_t digits = 0;
+        for (; i < span.size() && IsDigit(span[i]); ++i) {
+            if (digits < 17) {
+                fraction = fraction * 10 + (span[i] - '0');
+                ++digits;
             }
         }
         if (i != span.size()) {
             return false;
         }
-        float value = 0.0f;
-        const auto r = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
-        if (r.ec == std::errc::result_out_of_range) {
-            // No exponent here, so a nonzero whole part means too large (infinity) and otherwise
-            // too small (zero), keeping the sign.
-            const bool large = normalized.find_first_not_of("-0") < normalized.find('.');
-            value = large ? std::numeric_limits<float>::infinity() : 0.0f;
-            if (negative) value = -value;
-        } else if (r.ec != std::errc()) {
-            return false;
-        }
-        result = value;
+        result = sign * (value + static_cast<float>(fraction) / static_cast<float>(kPow[digits]));
         return true;
     }
 
@@ -504,7 +522,8 @@ Value JSON::JsonDecode(std::string_view json, size_t& index, bool& success) {
     Parser parser(json);
     const int token = parser.LookAhead(index);
     Value value = parser.ParseValue(token, index, success, 0);
-    return success ? value : Value();
+    // Failed containers give null; a failed top-level number keeps its 0.
+    return success || value.IsFloat() ? value : Value();
 }
 
 DecodeResult JSON::TryDecode(std::string_view json) {
@@ -519,7 +538,11 @@ DecodeResult JSON::TryDecode(std::string_view json) {
     return DecodeResult::Success(std::move(value));
 }
 
-Value JSON::Decode(std::string_view json) { return TryDecode(json).value; }
+Value JSON::Decode(std::string_view json) {
+    size_t index = 0;
+    bool success = true;
+    return JsonDecode(json, index, success);
+}
 
 Value JSON::JsonDecode(std::string_view json) {
     Value v = Decode(json);

@@ -12,7 +12,8 @@ namespace Tarnivel {
 // A small codec between JSON-like text and data trees, used for log lines and server replies.
 // The reader is lenient: besides standard JSON it takes single-quoted strings, bare words as keys
 // and values, and missing or repeated commas; every number reads as a 32-bit float and whatever
-// follows the first complete value is ignored. The writer writes tables, lists, strings, numbers,
+// follows the first complete value is ignored. Numbers are read by the system's own digit rule
+// (see the reader), which is not always the nearest float. The writer writes tables, lists, strings, numbers,
 // booleans and null, with ", " between items and every character outside 0x20-0x7E escaped.
 class JSON {
 public:
@@ -36,10 +37,11 @@ public:
 
     // The top-level value when it is a table, else null (also for any syntax failure).
     static Value JsonDecode(std::string_view json);
-    // The top-level value of any kind, or null for any syntax failure.
+    // The top-level value of any kind, or null for any syntax failure; a top-level number that
+    // fails to convert gives the float 0 (the failure shows only in the three-argument form).
     static Value Decode(std::string_view json);
     // Reads the value whose token starts at `index`; `success` is set false on failure (and the
-    // result is then null). `index` ends after the value.
+    // result is then null, or 0 for a number that fails to convert). `index` ends after the value.
     static Value JsonDecode(std::string_view json, size_t& index, bool& success);
     // As Decode, with the reason and byte position of a failure.
     static DecodeResult TryDecode(std::string_view json);

@@ -116,7 +116,7 @@ private:
             data_.push_back(0x12);
             BigEndian(static_cast<uint64_t>(v), 4);
         } else {
-            // Readers take 4-byte integers as unsigned: negative and large values need 8 bytes.
+            // Other readers take 4-byte integers as unsigned: negative and large values go in 8.
             data_.push_back(0x13);
             BigEndian(static_cast<uint64_t>(v), 8);
         }
@@ -354,12 +354,11 @@ bool Plist::ReadRef(size_t at, int32_t& index) {
 }
 
 Value Plist::Read(int32_t index, int depth) {
-    if (budget_ == 0) {
-        Fail(data_.size(), "too many values for the input size");
+    Object o;
+    if (!budget_.Values(1)) {
+        Fail(0, budget_.Reason());
         return Value();
     }
-    --budget_;
-    Object o;
     if (!Locate(index, o)) return Value();
     const uint8_t kind = o.marker & 0xF0;
     const size_t at = o.body;
@@ -380,9 +379,10 @@ Value Plist::Read(int32_t index, int depth) {
             }
             if (!ReadUInt(at, width, v)) return Value();
             if (width < 8) {
-                // Integers of 1, 2 and 4 bytes are unsigned.
-                if (v <= 0x7FFFFFFF) return Value(static_cast<int32_t>(v));
-                return Value(static_cast<int64_t>(v));
+                // The low 32 bits as a signed integer: the system's older writer put negative
+                // integers in 4 bytes, so FF FF FF FF is -1 (1- and 2-byte forms are never
+                // negative this way).
+                return Value(static_cast<int32_t>(static_cast<uint32_t>(v)));
             }
             const int64_t s = static_cast<int64_t>(v);
             if (s >= INT32_MIN && s <= INT32_MAX) return Value(static_cast<int32_t>(s));
@@ -421,11 +421,22 @@ Value Plist::Read(int32_t index, int depth) {
                 Fail(at, "data outside the input");
                 return Value();
             }
+            if (!budget_.Bytes(o.count)) {
+                Fail(at, budget_.Reason());
+                return Value();
+            }
             return Value(std::make_shared<ByteArray>(data_.begin() + static_cast<std::ptrdiff_t>(at),
                                                      data_.begin() + static_cast<std::ptrdiff_t>(at + o.count)));
         }
         case 0x50:
-        case 0x60: return Value(GetString(index));
+        case 0x60: {
+            std::string text = GetString(index);
+            if (!budget_.String(text.size())) {
+                Fail(at, budget_.Reason());
+                return Value();
+            }
+            return Value(std::move(text));
+        }
         case 0xA0: {
             if (depth >= MaxDepth) {
                 Fail(at, "nesting too deep");
@@ -433,6 +444,12 @@ Value Plist::Read(int32_t index, int depth) {
             }
             if (o.count > (data_.size() - std::min(at, data_.size())) / refSize_) {
                 Fail(at, "references outside the input");
+                return Value();
+            }
+            // The room is charged before it is taken: nested containers reached through shared
+            // references would otherwise each reserve before any of their values is charged.
+            if (!budget_.Container() || !budget_.Values(o.count)) {
+                Fail(at, budget_.Reason());
                 return Value();
             }
             auto list = std::make_shared<ArrayList>();
@@ -454,6 +471,10 @@ Value Plist::Read(int32_t index, int depth) {
                 Fail(at, "references outside the input");
                 return Value();
             }
+            if (!budget_.Container() || !budget_.Values(2 * o.count)) {
+                Fail(at, budget_.Reason());
+                return Value();
+            }
             auto table = std::make_shared<Hashtable>();
             table->Reserve(static_cast<size_t>(o.count));
             for (uint64_t i = 0; i < o.count; ++i) {
@@ -470,6 +491,10 @@ Value Plist::Read(int32_t index, int depth) {
                     return Value();
                 }
                 std::string name = GetString(keyIndex);
+                if (!budget_.String(name.size())) {
+                    Fail(keyAt, budget_.Reason());
+                    return Value();
+                }
                 Value value = Read(valueIndex, depth + 1);
                 if (!error_.empty()) return Value();
                 table->Set(std::move(name), std::move(value));
@@ -482,9 +507,9 @@ Value Plist::Read(int32_t index, int depth) {
 
 Value Plist::GetValue(int32_t index) {
     // Every value of a tree without shared containers sits behind its own reference (or is the
-    // root), and a reference takes at least one byte; more values than bytes means containers
+    // root), and a reference takes at least one byte; many more values than bytes means objects
     // referenced over and over, which would expand without bound.
-    budget_ = data_.size() + 1;
+    budget_ = DecodeBudget(data_.size());
     return Read(index, 0);
 }
 

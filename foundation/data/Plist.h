@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/data/CodecResult.h"
+#include "foundation/data/DecodeBudget.h"
 #include "foundation/data/Value.h"
 
 // Data trees as binary property lists ("bplist00"): written whole, read whole or piece by piece
@@ -30,8 +31,8 @@ public:
     static EncodeResult Encode(const Value& value);
 
     // The whole tree. Input of 32 bytes or less gives null. Offsets or references outside the
-    // input, a non-string table key, nesting deeper than MaxDepth and trees that would expand
-    // beyond what the input can describe (shared containers referenced over and over) fail.
+    // input, a non-string table key, nesting deeper than MaxDepth and trees larger than the
+    // input's DecodeBudget (shared objects referenced over and over) fail.
     static DecodeResult Decode(std::span<const uint8_t> bytes);
 
     // Piecewise reading. The bytes must outlive the reader.
@@ -45,7 +46,8 @@ public:
     int32_t RootIndex() const { return rootObject_; }
     int32_t ObjectCount() const { return static_cast<int32_t>(offsets_.size()); }
 
-    // The value of an object (tables as tables, integers as ints or longs, reals as doubles).
+    // The value of an object (tables as tables, reals as doubles, integers of 1, 2 or 4 bytes as
+    // the signed 32-bit integer of their bits, 8-byte ones as ints or longs).
     Value GetValue(int32_t index);
     Value Decode() { return GetValue(rootObject_); }
 
@@ -97,6 +99,7 @@ private:
     bool valid_ = false;
     std::string error_;
     size_t errorAt_ = 0;
-    // Values the reader may still produce in the current GetValue call.
-    uint64_t budget_ = 0;
+    // What the current GetValue call may still build: shared objects are rebuilt at every
+    // reference, so a small list can describe a huge tree.
+    DecodeBudget budget_{0};
 };

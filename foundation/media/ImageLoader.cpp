@@ -173,7 +173,7 @@ std::shared_ptr<engine::Texture2D> ImageLoader::Texture::GetTextureFromWebp() {
     std::string source = prepared() && PreparedFileExists() ? preparedPath : path;
 
     std::vector<uint8_t> bytes;
-    if (source.find(_pathForWWW) != std::string::npos) {
+    if (source.find(pathForWWW) != std::string::npos) {
         auto request = engine::WebRequest::Get(source);
         if (!request->WaitForCompletion(kBlockingFetchSeconds)) {
             engine::Log::Error("LoadFileWithWebRequestForAndroid error: timed out");

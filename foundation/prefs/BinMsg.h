@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/data/CodecResult.h"
+#include "foundation/data/DecodeBudget.h"
 #include "foundation/data/Value.h"
 
 // The tagged binary encoding of preference files: a six-byte header, then exactly one value whose
@@ -20,8 +21,8 @@
 // value: bytes, characters and 16-bit integers as Int, unsigned 32-bit integers as Long, unsigned
 // 64-bit integers as Long (Double above the signed range), colours of floats as Color32 (the file
 // stores bytes), rectangles and rotations as Vector4, bounds as Floats (centre x, y, z, size x, y,
-// z), queues, stacks, typed lists, arrays of other element kinds and multi-dimensional arrays as
-// (nested) lists. Records of named types cannot be read: no record type is registered, so a record
+// z), typed lists of 32-bit integers as int arrays (as int arrays are), queues, stacks, other typed
+// lists, arrays of other element kinds and multi-dimensional arrays as (nested) lists. Records of named types cannot be read: no record type is registered, so a record
 // ends the decode with an error.
 class BinMsg {
 public:
@@ -39,8 +40,9 @@ public:
     static EncodeResult Encode(const Value& o, int estimateSize = AVG_SIZE);
 
     // Null (and ok) for absent input or input shorter than 7 bytes. Input that ends inside a value,
-    // a table key that reads as null, a record, a bad string or record reference, and nesting past
-    // MaxDepth fail with a position and a reason; no partial tree is returned.
+    // a table key that reads as null, a record, a bad string or record reference, nesting past
+    // MaxDepth and a tree larger than the input's DecodeBudget fail with a position and a reason;
+    // no partial tree is returned.
     static DecodeResult Decode(std::span<const uint8_t> data);
 
     // Adler-32 of data[offset, length): length is the end index, not a byte count. Indexes past
@@ -53,7 +55,7 @@ private:
     // Writing.
     bool EncodeValue(const Value& o, int estimateSize);
     void Reserve(size_t bytes);
-    void PutByte(uint8_t b) { data[index++] = b; }
+    void PutByte(uint8_t b) { data_[index_++] = b; }
     void PutU16(uint16_t v);
     void PutU32(uint32_t v);
     void PutU64(uint64_t v);
@@ -79,6 +81,7 @@ private:
     Value GetArrayList(uint32_t count, int depth);
     Value GetHashtable(uint32_t count, int depth);
     Value GetTypedList(uint32_t count, int depth);
+    Value GetIntArray(uint32_t count);
     Value GetMultiArray(uint32_t count, int dimensions, int depth);
     Value GetOtherObject();
     Value GetObject(int depth);
@@ -93,7 +96,7 @@ private:
     int32_t GetTaggedInt();
     int32_t GetLength();
     void Need(size_t bytes) {
-        if (bytes > input.size() - index) {
+        if (bytes > input_.size() - index_) {
             Truncated(bytes);
         }
     }
@@ -105,19 +108,26 @@ private:
     float GetF32();
     double GetF64();
     void Remember(const std::string& s, uint32_t units);
+    // Fails the decode with the budget's reason when a charge went past it.
+    void Charge(bool withinBudget) {
+        if (!withinBudget) {
+            Error(budget_.Reason());
+        }
+    }
     [[noreturn]] void Error(std::string reason);
     [[noreturn]] void Error(size_t at, std::string reason);
 
     // Shared by both directions, as the format names them.
-    size_t index = 0;
-    int32_t stringCounter = 0;
-    int32_t objectCounter = 0;
-    std::vector<uint8_t> data;        // writing
-    std::span<const uint8_t> input;   // reading
-    std::vector<std::string> strings; // reading: remembered strings by id
+    size_t index_ = 0;
+    int32_t stringCounter_ = 0;
+    int32_t objectCounter_ = 0;
+    std::vector<uint8_t> data_;        // writing
+    std::span<const uint8_t> input_;   // reading
+    std::vector<std::string> strings_; // reading: remembered strings by id
     // Writing: ids of strings written in full. The keys view strings of the tree being encoded,
     // which nobody changes during the call.
-    std::unordered_map<std::string_view, int32_t> usedStrings;
-    bool failed = false;
-    std::string failure;
+    std::unordered_map<std::string_view, int32_t> usedStrings_;
+    bool failed_ = false;
+    std::string failure_;
+    DecodeBudget budget_{0};  // reading: replaced by one for the input's size
 };

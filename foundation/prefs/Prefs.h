@@ -20,10 +20,12 @@
 //     crash mid-save leaves the old store or the new one, never a torn file;
 //   - an id byte outside [A-Za-z0-9_.-] is written as %XX in the file name, so no id (one comes
 //     from a book record) can name a path outside the folder; ids made only of those characters
-//     keep their plain file names;
-//   - a file that exists but does not read back as a table opens as an empty store, as owners
-//     expect, but is first moved aside to its name + ".bad" (".bad.1", ... when taken) so that
-//     the next save cannot destroy what might still be recovered.
+//     keep their plain file names; an id whose name would be too long for the file system is
+//     named by its start and a hash of the whole id instead (see FileName);
+//   - a file that cannot be decoded opens as an empty store, as owners expect, but is first
+//     moved aside to its name + ".bad" (".bad.1", ... when taken) and reported, so that the next
+//     save cannot destroy what might still be recovered. A file too short to hold a document, or
+//     one that holds something other than a table, opens empty without a word.
 //
 // Everything runs on the main thread; there are no locks.
 class Prefs {
@@ -79,7 +81,12 @@ public:
             return HashtableExtensions::Get<std::string>(*data_, key, std::string(defaultValue));
         }
 
-        // When dirty: encodes the table (size estimate initialSize + 32) and replaces the file;
+        // The size estimate for writing a store read from a file of initialSize bytes:
+        // initialSize + 32, capped at MaxWriteEstimate.
+        static int32_t WriteEstimate(int32_t initialSize);
+        static constexpr int32_t MaxWriteEstimate = 16 << 20;
+
+        // When dirty: encodes the table (size estimate WriteEstimate(initialSize)) and replaces the file;
         // clean afterwards. When clean: touches nothing. False when the write failed (the reason
         // is logged); the store then stays dirty.
         bool Save();
@@ -157,8 +164,15 @@ public:
     // tests and for a host that changes the data folder.
     static void ForgetDefault();
 
-    // "prefs-" + the id with every byte outside [A-Za-z0-9_.-] written as %XX + ".txt".
+    // "prefs-" + the id with every byte outside [A-Za-z0-9_.-] written as %XX + ".txt". When that
+    // is longer than MaxPlainFileName: "prefs-" + the first LongIdPrefix bytes of the escaped id
+    // (whole escapes only) + "~" + 32 hex digits of a 128-bit hash of the id + ".txt".
     static std::string FileName(std::string_view id);
+    // The longest name an atomic write can take: the temporary file beside it is "." + name +
+    // TemporarySuffix more characters, and file names end at 255 bytes.
+    static constexpr size_t TemporarySuffix = 12;
+    static constexpr size_t MaxPlainFileName = 255 - TemporarySuffix;
+    static constexpr size_t LongIdPrefix = 64;
 
 private:
     static std::string Folder(bool temporary);

@@ -100,12 +100,7 @@ void BaseAction::Initialize(const Hashtable& data) {
     targetObjectId = objectId ? *objectId : -1;
 }
 
-void BaseAction::Initialize(const BaseAction& action) {
-    relations = action.relations;
-    time = action.time;
-    targetObjectId = action.targetObjectId;
-    targetObjectIds = action.targetObjectIds;
-}
+void BaseAction::Initialize(const BaseAction& action) { static_cast<ActionSettings&>(*this) = action; }
 
 void BaseAction::Prepare() {
     callingAction = nullptr;

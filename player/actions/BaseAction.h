@@ -22,6 +22,16 @@ class Scene;
 
 namespace ViziVuzuza::Actions {
 
+// What a run-time copy of an action takes over from its original (Initialize(BaseAction)); each
+// kind adds its own such struct, so copying a kind copies its settings.
+struct ActionSettings {
+    // Shared: cloned actions take the very same list. Null without any.
+    std::shared_ptr<const std::vector<Relation>> relations;
+    float time = 0.0f;
+    int32_t targetObjectId = -1;
+    std::shared_ptr<const std::vector<int32_t>> targetObjectIds;  // null when the record has none
+};
+
 // The base of every action: a small state machine of a scene, wired to other actions by relations.
 // Actions are plain objects owned by their scene; others reach them by record id through the
 // project's references, or through an ActionHandle, never by keeping a raw pointer across frames.
@@ -29,7 +39,7 @@ namespace ViziVuzuza::Actions {
 // Lifecycle driven by the scene: Prepare once after the book is built; on every scene entry
 // ResetAction, Awake and (after the transition) AutoStart; Update each frame while the scene is
 // shown; Pause / Unpause while a popup covers it; ResetAction again when the scene is left.
-class BaseAction {
+class BaseAction : public ActionSettings {
 public:
     BaseAction();
     virtual ~BaseAction();
@@ -45,14 +55,9 @@ public:
     Scene* scene = nullptr;
     BaseAction* parent = nullptr;
     std::vector<BaseAction*> actions;  // children built from the record, failed ones left out
-    // Shared: cloned actions take the very same list (Initialize(BaseAction)). Null without any.
-    std::shared_ptr<const std::vector<Relation>> relations;
-    float time = 0.0f;
     engine::Handle<Node> targetNode;
     std::vector<engine::Handle<Node>> targetNodes;  // empty (never absent) after Prepare
     bool autoStart = false;
-    int32_t targetObjectId = -1;
-    std::shared_ptr<const std::vector<int32_t>> targetObjectIds;  // null when the record has none
     // While this action's entry point runs because a relation of another action fired: that action.
     BaseAction* callingAction = nullptr;
 

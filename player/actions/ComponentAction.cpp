@@ -12,7 +12,8 @@ void ComponentAction::Initialize(const Hashtable& data) {
 
 void ComponentAction::Initialize(const BaseAction& action) {
     BaseAction::Initialize(action);
-    if (const auto* source = dynamic_cast<const ComponentAction*>(&action)) stopOnComplete = source->stopOnComplete;
+    if (const auto* source = dynamic_cast<const ComponentAction*>(&action))
+        static_cast<ComponentActionSettings&>(*this) = *source;
 }
 
 void ComponentAction::Start() {

@@ -45,15 +45,8 @@ void ConditionAction::Initialize(const Hashtable& data) {
 
 void ConditionAction::Initialize(const BaseAction& action) {
     BaseAction::Initialize(action);
-    const auto* source = dynamic_cast<const ConditionAction*>(&action);
-    if (!source) return;
-    intValue = source->intValue;
-    floatValue = source->floatValue;
-    counterId = source->counterId;
-    property = source->property;
-    radius = source->radius;
-    object2id = source->object2id;
-    vectorValue = source->vectorValue;
+    if (const auto* source = dynamic_cast<const ConditionAction*>(&action))
+        static_cast<ConditionActionSettings&>(*this) = *source;
 }
 
 void ConditionAction::Start() {

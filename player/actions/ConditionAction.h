@@ -8,10 +8,8 @@
 
 namespace ViziVuzuza::Actions {
 
-// Tests a counter's value or a property of its target node against the record's value and
-// leaves through "Equal" or "Not_Equal", then "Less" or "Greater" where they apply.
-class ConditionAction : public BaseAction {
-public:
+// What a run-time copy of a condition takes over from its original.
+struct ConditionActionSettings {
     static constexpr float MinRadius = 0.1f;
 
     int32_t intValue = 0;
@@ -21,7 +19,12 @@ public:
     std::string property;
     engine::Vector3 vectorValue;
     int32_t object2id = -1;
+};
 
+// Tests a counter's value or a property of its target node against the record's value and
+// leaves through "Equal" or "Not_Equal", then "Less" or "Greater" where they apply.
+class ConditionAction : public BaseAction, public ConditionActionSettings {
+public:
     void Initialize(const Hashtable& data) override;
     void Initialize(const BaseAction& action) override;
     void Start() override;

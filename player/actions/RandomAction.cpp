@@ -15,7 +15,8 @@ void RandomAction::Initialize(const Hashtable& data) {
 
 void RandomAction::Initialize(const BaseAction& action) {
     BaseAction::Initialize(action);
-    if (const auto* source = dynamic_cast<const RandomAction*>(&action)) unique = source->unique;
+    if (const auto* source = dynamic_cast<const RandomAction*>(&action))
+        static_cast<RandomActionSettings&>(*this) = *source;
     randomRelations.reset();
 }
 

@@ -8,11 +8,15 @@
 
 namespace ViziVuzuza::Actions {
 
+// What a run-time copy of a random action takes over from its original.
+struct RandomActionSettings {
+    bool unique = false;
+};
+
 // Each Start fires "Start" and then calls the entry point of one of its "Random" relations
 // directly: any of them at random, or with "unique" each once per pass through a shuffled order.
-class RandomAction : public BaseAction {
+class RandomAction : public BaseAction, public RandomActionSettings {
 public:
-    bool unique = false;
     size_t uniqueIndex = 0;  // the next position in the shuffled order
     // The candidates, fixed at the first Start; none until then.
     std::optional<std::vector<Relation>> randomRelations;

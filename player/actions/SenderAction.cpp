@@ -18,10 +18,8 @@ void SenderAction::Initialize(const Hashtable& data) {
 
 void SenderAction::Initialize(const BaseAction& action) {
     BaseAction::Initialize(action);
-    if (const auto* source = dynamic_cast<const SenderAction*>(&action)) {
-        dispatcher = source->dispatcher;
-        dispatchers = source->dispatchers;
-    }
+    if (const auto* source = dynamic_cast<const SenderAction*>(&action))
+        static_cast<SenderActionSettings&>(*this) = *source;
 }
 
 void SenderAction::In() {

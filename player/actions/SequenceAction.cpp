@@ -11,8 +11,8 @@ void SequenceAction::Initialize(const Hashtable& data) {
 
 void SequenceAction::Initialize(const BaseAction& action) {
     BaseAction::Initialize(action);
-    // A run-time copy of a looping sequence must loop as well.
-    if (const auto* source = dynamic_cast<const SequenceAction*>(&action)) loop = source->loop;
+    if (const auto* source = dynamic_cast<const SequenceAction*>(&action))
+        static_cast<SequenceActionSettings&>(*this) = *source;
 }
 
 void SequenceAction::Start() {

@@ -6,12 +6,17 @@
 
 namespace ViziVuzuza::Actions {
 
+// What a run-time copy of a sequence takes over from its original: a copy of a looping
+// sequence must loop as well.
+struct SequenceActionSettings {
+    bool loop = false;
+};
+
 // Steps through its relations one per Start, in record order and whatever their exit points: each
 // Start fires "Start" and then calls the next step's entry point directly. Without "loop" it stops
 // after the last step (further starts only fire "Start"); with it, it begins again at the first.
-class SequenceAction : public BaseAction {
+class SequenceAction : public BaseAction, public SequenceActionSettings {
 public:
-    bool loop = false;
     size_t index = 0;  // the next step
 
     void Initialize(const Hashtable& data) override;

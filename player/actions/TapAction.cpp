@@ -67,18 +67,7 @@ void TapAction::Initialize(const Hashtable& data) {
 
 void TapAction::Initialize(const BaseAction& action) {
     BaseAction::Initialize(action);
-    const auto* other = dynamic_cast<const TapAction*>(&action);
-    if (!other) return;
-    animate = other->animate;
-    fontName = other->fontName;
-    text = other->text;
-    textSize = other->textSize;
-    textColor = other->textColor;
-    scale = other->scale;
-    audioTag = other->audioTag;
-    strokeSize = other->strokeSize;
-    strokeColor = other->strokeColor;
-    volume = other->volume;
+    if (const auto* other = dynamic_cast<const TapAction*>(&action)) static_cast<TapActionSettings&>(*this) = *other;
 }
 
 void TapAction::OnClip(const std::shared_ptr<engine::AudioClip>& clip) {

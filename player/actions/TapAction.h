@@ -27,13 +27,27 @@ class MeshComponent;
 
 namespace ViziVuzuza::Actions {
 
+// What a run-time copy of a tap takes over from its original.
+struct TapActionSettings {
+    bool animate = false;
+    std::string text;
+    std::string fontName;
+    float textSize = 10.0f;
+    float strokeSize = 0.0f;
+    engine::Color32 textColor{255, 255, 255, 255};
+    engine::Color32 strokeColor{255, 255, 255, 255};
+    engine::Vector2 scale{0.9f, 1.1f};
+    std::string audioTag;
+    float volume = 1.0f;
+};
+
 // A tap on one of its nodes ("objects"): fires "MouseDown" on the press, then on a click plays its
 // sound, bounces the tapped node and leaves through "Start" and "Complete" ("Complete" only once
 // the bounce has gone there and back).
 //
 // Listens from Start until Stop, StopPlaying or a reset. The sound object it made lives in
 // tempObjects until StopPlaying.
-class TapAction : public BaseAction {
+class TapAction : public BaseAction, public TapActionSettings {
 public:
     // A press and release farther apart than this (squared, in screen pixels) is not a tap.
     static constexpr float kMaxTapSqrDistance = 600.0f;
@@ -44,18 +58,8 @@ public:
 
     engine::Handle<engine::AudioSource> audioSource;
     std::shared_ptr<engine::AudioClip> audioClip;
-    bool animate = false;
-    std::string text;
-    std::string fontName;
-    float textSize = 10.0f;
-    float strokeSize = 0.0f;
-    engine::Color32 textColor{255, 255, 255, 255};
-    engine::Color32 strokeColor{255, 255, 255, 255};
-    engine::Vector2 scale{0.9f, 1.1f};
     bool eventAssigned = false;
     bool audioIsPlaying = false;
-    std::string audioTag;
-    float volume = 1.0f;
     std::vector<engine::Handle<engine::Entity>> tempObjects;
 
     void Initialize(const Hashtable& data) override;

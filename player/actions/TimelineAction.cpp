@@ -42,13 +42,8 @@ void TimelineAction::Initialize(const Hashtable& data) {
 
 void TimelineAction::Initialize(const BaseAction& action) {
     BaseAction::Initialize(action);
-    if (const auto* source = dynamic_cast<const TimelineAction*>(&action)) {
-        loop = source->loop;
-        pingPong = source->pingPong;
-        fromFrame = source->fromFrame;
-        toFrame = source->toFrame;
-        speed = source->speed;
-    }
+    if (const auto* source = dynamic_cast<const TimelineAction*>(&action))
+        static_cast<TimelineActionSettings&>(*this) = *source;
     isPlaying = false;
 }
 

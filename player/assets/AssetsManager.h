@@ -272,8 +272,13 @@ private:
 
     std::shared_ptr<BaseCallback> Subscribe(int32_t scope, int32_t subscriberId, const std::string& key,
                                             std::shared_ptr<BaseCallback> callback);
+    // Marks a handle unsubscribed and lowers its key's number in its scope; its resource, when it
+    // was live, for the caller to drop the handle from.
+    std::shared_ptr<Resource> Withdraw(const std::shared_ptr<BaseCallback>& callback);
     // Calls every subscription of the resource with its content, walking a copy of the list.
     void Deliver(const std::shared_ptr<Resource>& resource);
+    void Invoke(BaseCallback& callback, const Resource& resource);
+    void PollTask(const std::shared_ptr<LoadTask>& task);
     // Learns the loose files and bundles the record lists.
     void OnRecord(const TablePtr& record);
     void FinishRecord();

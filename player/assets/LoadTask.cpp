@@ -226,6 +226,20 @@ void AssetsManager::LoadTask::Poll() {
     MemberPhase();
 }
 
+void AssetsManager::LoadTask::Abandon() {
+    for (Entry& entry : loading_) {
+        if (entry.done) continue;
+        Resource& r = *entry.resource;
+        r.www.reset();
+        r.loading = false;
+        Done(entry);
+    }
+    members_.clear();
+    loading_.clear();
+    waiting_.clear();
+    finished_ = true;
+}
+
 void AssetsManager::LoadTask::MemberPhase() {
     for (const std::shared_ptr<Resource>& m : members_) {
         m->loaded = true;

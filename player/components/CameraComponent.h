@@ -57,7 +57,7 @@ public:
     float zoom = -1.0f;
     float initialZoom = 1.0f;
     engine::Color32 backgroundColor{0, 0, 0, 255};
-    bool isTouchDown = false;
+    bool isTouchDown = false;  // a press on an overlay scene's object is held (OnPointer)
     bool isOrthographic = true;
     engine::Vector3 initialCameraPosition;
     bool positionUpdateRequired = false;
@@ -66,6 +66,12 @@ public:
 
     void Initialize(const TablePtr& data) override;
     void Reset() override;
+    // What the scene's raycaster saw this frame: a press that hit an object of an overlay scene
+    // holds the touch, the release lets it go.
+    void OnPointer(bool pressedOnOverlayObject, bool released) {
+        if (pressedOnOverlayObject) isTouchDown = true;
+        if (released) isTouchDown = false;
+    }
 
     float Zoom() const { return zoom; }
     void SetZoom(float value);

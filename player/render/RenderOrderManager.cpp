@@ -41,15 +41,46 @@ void RenderOrderManager::RemoveAll() {
     updateRequired = false;
 }
 
+namespace {
+
+using Key = std::pair<int32_t, uint32_t>;
+
+// Highest wish first, ties in registration order.
+bool Before(const Key& a, const Key& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; }
+
+// Sorts keys that are nearly in order by moving each one back to its place, giving up once more
+// than `budget` moves were needed (the keys are left a permutation of themselves, partly sorted).
+bool InsertionSort(std::vector<Key>& keys, size_t budget) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (!Before(keys[i], keys[i - 1])) continue;
+        const Key moving = keys[i];
+        size_t j = i;
+        do {
+            keys[j] = keys[j - 1];
+            --j;
+            if (budget == 0) {
+                keys[j] = moving;
+                return false;
+            }
+            --budget;
+        } while (j > 0 && Before(moving, keys[j - 1]));
+        keys[j] = moving;
+    }
+    return true;
+}
+
+}  // namespace
+
 void RenderOrderManager::Resort() {
-    // Sort keys with their registration index: the index breaks ties, which makes the plain sort
-    // stable and reads each wish once.
+    // Sort keys with their registration index: the index breaks ties, which makes any sort give the
+    // same order and reads each wish once.
     keys_.clear();
     for (size_t i = 0; i < components.size(); ++i)
         keys_.emplace_back(components[i]->SortingOrder(), static_cast<uint32_t>(i));
-    std::sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
+    // Registration order is the order of the last pass, so between two passes only the drawables
+    // that moved are out of place: moving each back to its place costs about as many steps as they
+    // moved. Many moves at once take the general sort.
+    if (!InsertionSort(keys_, 4 * keys_.size() + 64)) std::sort(keys_.begin(), keys_.end(), Before);
     sorted_.clear();
     for (const auto& key : keys_) sorted_.push_back(components[key.second]);
     components.swap(sorted_);

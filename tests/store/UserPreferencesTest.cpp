@@ -12,6 +12,7 @@
 #include "foundation/misc/NDebug.h"
 #include "store/Misc.h"
 #include "store/MetricEvents.h"
+#include "store/ScenesManager.h"
 #include "store/ShellPlatform.h"
 #include "store/SyncEventsBatch.h"
 #include "testing/servers/ChildProcess.h"
@@ -403,12 +404,14 @@ TEST_F(UserPreferencesTest, TheFirstStartTakesTheSystemLanguageAndLaterStartsKee
 TEST_F(UserPreferencesTest, ALanguageThePackageDoesNotOfferIsNotStoredButStillAnnounced) {
     UserPreferences& u = Start();
     u.SetLanguage("German");
-    int changes = 0;
+    int changes = 0, popupTold = 0;
     u.onLanguageChange.Add([&] { ++changes; });
+    preferences->onLanguageChange.Add([&] { ++popupTold; });
     u.SetLanguage("German");  // the same: nothing
     EXPECT_EQ(changes, 0);
     u.SetLanguage("Klingon");
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(popupTold, 1) << "the language popup hears of it too";
     EXPECT_EQ(u.Language(), "German");
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "German");
     u.SetLanguage("French");
@@ -443,7 +446,7 @@ TEST_F(UserPreferencesTest, UnixTimeTruncatesTowardZeroAndReadsALocalDateAsItsWa
 TEST_F(UserPreferencesTest, TheMainMenuEndsTheInBookGame) {
     UserPreferences& u = Start();
     u.isGameEntered = true;
-    u.OnMainMenuLoaded();
+    ScenesManager::onMainMenuLoaded();
     EXPECT_FALSE(u.isGameEntered);
 }
 

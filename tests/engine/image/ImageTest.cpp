@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace engine {
 namespace {
 
@@ -86,6 +88,23 @@ TEST(ImageTest, BleedColoursOnlyTheClearPixelsBesideAVisibleOne) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             EXPECT_EQ(image.GetPixel(x, y).a, before.GetPixel(x, y).a) << "alpha at " << x << "," << y;
+}
+
+TEST(ImageTest, BleedReachesAcrossEveryBorderOfThePicture) {
+    const struct {
+        int width, height, visibleX, visibleY;
+    } cases[] = {{4, 1, 3, 0}, {4, 1, 0, 0}, {1, 4, 0, 3}, {1, 4, 0, 0}, {3, 3, 2, 2}};
+    for (const auto& c : cases) {
+        Image image(c.width, c.height, TextureFormat::RGBA32);
+        image.SetPixel(c.visibleX, c.visibleY, {9, 99, 199, 255});
+        image.BleedIntoTransparent();
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool touches = std::abs(x - c.visibleX) <= 1 && std::abs(y - c.visibleY) <= 1;
+                const Rgba8 p = image.GetPixel(x, y);
+                EXPECT_EQ(p.g, touches ? 99 : 0) << c.width << "x" << c.height << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(ImageTest, BleedLeavesPicturesWithoutClearPixelsAlone) {

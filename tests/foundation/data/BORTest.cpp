@@ -198,6 +198,49 @@ TEST(BOR, RefusesNestingBeyondTheLimit) {
     EXPECT_TRUE(BOR::Decode(limit)) << BOR::Decode(limit).Message();
 }
 
+// Small inputs that ask for a huge tree fail on the decode budget, with its reason and a position,
+// instead of allocating what they ask for.
+TEST(BOR, SmallInputsThatAskForAHugeTreeFailOnTheBudget) {
+    // 200,000 one-byte references to a string of 63 three-byte characters: 200 KB that would be
+    // 38 MB of strings, each reference its own copy.
+    std::vector<uint8_t> refs = Hex("00 BE 40 0D 03 00 7C BD");
+    for (int i = 0; i < 63; ++i) refs.insert(refs.end(), {0xE4, 0xB8, 0xAD});
+    refs.insert(refs.end(), 200000 - 1, 0x81);
+    // Lists inside lists, each claiming 2^31 - 1 elements: each level would reserve room for
+    // what is left of the input.
+    std::vector<uint8_t> lists{0x00};
+    for (int i = 0; i < 400; ++i) lists.insert(lists.end(), {0xBE, 0xFF, 0xFF, 0xFF, 0x7F});
+    lists.insert(lists.end(), 100000, 0xF8);
+    // The same with tables, whose first key is "a" and whose value is the next table.
+    std::vector<uint8_t> tables{0x00};
+    for (int i = 0; i < 400; ++i) tables.insert(tables.end(), {0xDE, 0xFF, 0xFF, 0xFF, 0x7F, 0x41, 'a'});
+    tables.insert(tables.end(), 100000, 0xC0);
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        size_t failsBefore;  // byte position
+    } cases[] = {
+        {"references to one long string", refs, refs.size()},
+        // Two levels take all the room the input can justify; the budget stops a few levels on.
+        {"nested lists claiming huge counts", lists, 40},
+        {"nested tables claiming huge counts", tables, 40},
+    };
+    for (const auto& c : cases) {
+        const DecodeResult r = BOR::Decode(c.bytes);
+        EXPECT_FALSE(r) << c.name;
+        EXPECT_EQ(r.reason.rfind("decoded tree too large: more than", 0), 0u) << c.name << ": " << r.Message();
+        EXPECT_LT(r.position, c.failsBefore) << c.name << ": " << r.Message();
+    }
+    // Up to the budget's floor such a list still reads: 10,000 references are 1.9 MB.
+    refs.resize(refs.size() - 190000);
+    refs[2] = 0x10;
+    refs[3] = 0x27;
+    refs[4] = 0x00;
+    const DecodeResult fits = BOR::Decode(refs);
+    ASSERT_TRUE(fits) << fits.Message();
+    EXPECT_EQ(fits.value.AsList()->Count(), 10000u);
+}
+
 std::string Distinct(int i) {
     char name[8];
     std::snprintf(name, sizeof name, "s%03d", i);

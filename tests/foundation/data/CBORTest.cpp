@@ -168,6 +168,17 @@ TEST(CBOR, RefusesTruncatedAndMalformedInput) {
     EXPECT_EQ(CBOR::Decode(tags).reason, "nesting too deep");
 }
 
+TEST(CBOR, NestedListsClaimingHugeCountsFailOnTheBudget) {
+    // Each level would reserve room for what is left of the input.
+    std::vector<uint8_t> lists;
+    for (int i = 0; i < 400; ++i) lists.insert(lists.end(), {0x9A, 0x7F, 0xFF, 0xFF, 0xFF});
+    lists.insert(lists.end(), 100000, 0xF6);
+    const DecodeResult r = CBOR::Decode(lists);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.reason.rfind("decoded tree too large: more than", 0), 0u) << r.Message();
+    EXPECT_LT(r.position, 40u) << r.Message();
+}
+
 RandomTreeOptions CborKinds() {
     RandomTreeOptions o;
     o.longs = true;

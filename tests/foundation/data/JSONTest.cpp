@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <bit>
 #include <random>
 
 #include "tests/foundation/data/TreeBuilders.h"
@@ -36,6 +37,10 @@ TEST(JSON, LenientReaderAcceptsTheSystemsDialect) {
         {"negative number", "-5", true, Value(-5.0f)},
         {"fraction", "0.1", true, Value(0.1f)},
         {"exact fraction", "3.25", true, Value(3.25f)},
+        // Digits accumulate in single precision: one place below the nearest float 0x3FCBE76D.
+        {"fraction by the digit rule", "1.593", true, Value(std::bit_cast<float>(0x3FCBE76Cu))},
+        {"whole digits by the digit rule", "[649662111997, -0.7]", true,
+         ListOf({std::bit_cast<float>(0x531742E0u), -0.7f})},  // nearest: 0x531742E1
         {"lone minus", "-", true, Value(-0.0f)},
         {"exponent splits", "[1e5]", true, ListOf({1.0f, "e5"})},
         {"plus fails", "[+1]", false, Value()},
@@ -68,6 +73,19 @@ TEST(JSON, LenientReaderAcceptsTheSystemsDialect) {
         EXPECT_EQ(static_cast<bool>(r), c.ok) << c.name << ": " << r.Message();
         EXPECT_EQ(r.value, c.expected) << c.name;
         EXPECT_EQ(JSON::Decode(c.text), c.expected) << c.name;
+    }
+}
+
+TEST(JSON, ATopLevelNumberThatFailsToConvertGivesZero) {
+    for (const char* text : {"1-2", "1.2.3", "-1+"}) {
+        EXPECT_EQ(JSON::Decode(text), Value(0.0f)) << text;
+        size_t index = 0;
+        bool success = true;
+        EXPECT_EQ(JSON::JsonDecode(text, index, success), Value(0.0f)) << text;
+        EXPECT_FALSE(success) << text;
+        EXPECT_FALSE(JSON::TryDecode(text)) << text;
+        // Inside a container the failure fails the container.
+        EXPECT_TRUE(JSON::Decode("[" + std::string(text) + "]").IsNull()) << text;
     }
 }
 

@@ -100,8 +100,14 @@ TEST(Plist, ReadsOtherProducersForms) {
     EXPECT_EQ(Plist::Decode(single).value, Value(1.0));
     const auto huge = MakePlist({{0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}, 0);
     EXPECT_EQ(Plist::Decode(huge).value, Value(18446744073709551615.0));
-    const auto unsigned4 = MakePlist({{0x12, 0xFF, 0xFF, 0xFF, 0xFF}}, 0);
-    EXPECT_EQ(Plist::Decode(unsigned4).value, Value(int64_t{4294967295}));
+    // Four bytes count as a signed 32-bit integer: the older writer's -1 reads back as -1.
+    const auto negative4 = MakePlist({{0x12, 0xFF, 0xFF, 0xFF, 0xFE}}, 0);
+    EXPECT_EQ(Plist::Decode(negative4).value, Value(-2));
+    const auto small = MakePlist({{0xA3, 1, 2, 3}, {0x10, 0xFF}, {0x11, 0xFF, 0xFF}, {0x12, 0xFF, 0xFF, 0xFF, 0xFF}}, 0);
+    EXPECT_EQ(Plist::Decode(small).value, ListOf({255, 65535, -1}));
+    Plist piecewise(small);
+    EXPECT_EQ(piecewise.GetInt(3), -1);
+    EXPECT_EQ(piecewise.GetNumber(3), -1.0);
     const auto boolean = MakePlist({{0x0A}}, 0);  // any marker 0x01-0x0F but 0x09 is false
     EXPECT_EQ(Plist::Decode(boolean).value, Value(false));
     const auto uid = MakePlist({{0x80, 0x01}}, 0);
@@ -147,7 +153,8 @@ TEST(Plist, RefusesHostileInput) {
         {"string longer than the input", MakePlist({{0x5F, 0x11, 0xFF, 0xFF, 'a'}}, 0), "string outside the input"},
         {"data longer than the input", MakePlist({{0x4F, 0x10, 0xFF, 1}}, 0), "data outside the input"},
         {"key not a string", MakePlist({{0x10, 1}, {0xD1, 0, 0}}, 1), "table key is not a string"},
-        {"table holding itself", MakePlist({{0x51, 'a'}, {0xD1, 0, 1}}, 1), "too many values for the input size"},
+        {"table holding itself", MakePlist({{0x51, 'a'}, {0xD1, 0, 1}}, 1),
+         "decoded tree too large: more than 1118 values from 47 bytes of input"},
         {"bad widths", [] { auto b = MakePlist({{0x10, 1}}, 0); b[b.size() - 26] = 0; return b; }(),
          "bad offset or reference width"},
     };
@@ -165,7 +172,20 @@ TEST(Plist, RefusesHostileInput) {
     }
     const DecodeResult bomb = Plist::Decode(MakePlist(objects, 12));
     EXPECT_FALSE(bomb);
-    EXPECT_EQ(bomb.reason, "too many values for the input size");
+    EXPECT_EQ(bomb.reason.rfind("decoded tree too large: more than", 0), 0u) << bomb.reason;
+    // A string is written once and shared, but every reference reads back as its own copy: 60 KB
+    // of references to one string of 255 three-byte characters would be 23 MB of tree.
+    std::string wide;
+    for (int i = 0; i < 255; ++i) wide += "\u4e2d";
+    auto copies = std::make_shared<ArrayList>();
+    for (int i = 0; i < 30000; ++i) copies->Add(wide);
+    const std::vector<uint8_t> shared = Encode(Value(copies));
+    ASSERT_LT(shared.size(), 100000u);
+    const DecodeResult expanded = Plist::Decode(shared);
+    EXPECT_FALSE(expanded);
+    EXPECT_EQ(expanded.reason.rfind("decoded tree too large: more than 16777216 bytes", 0), 0u) << expanded.reason;
+    copies->Items().resize(1000);  // 0.8 MB of tree from 2 KB is within the budget's floor
+    EXPECT_TRUE(Plist::Decode(Encode(Value(copies))));
 }
 
 // Descriptions shared with the plistlib script: [kind, value].
@@ -234,6 +254,22 @@ Value FromDescription(const nlohmann::json& d) {
     return Value(table);
 }
 
+// plistlib writes integers of 2^31 to 2^32 - 1 in four bytes, which this reader takes as the
+// signed 32-bit integer of those bits (the system's older writer stored negatives so): the
+// description of what we read is the wrapped value.
+nlohmann::json WrappedAsWeRead(nlohmann::json d) {
+    const std::string kind = d[0];
+    if (kind == "int") {
+        const int64_t n = d[1].get<int64_t>();
+        if (n > INT32_MAX && n <= int64_t{UINT32_MAX}) d[1] = n - (int64_t{1} << 32);
+    } else if (kind == "list") {
+        for (auto& item : d[1]) item = WrappedAsWeRead(item);
+    } else if (kind == "dict") {
+        for (auto& e : d[1]) e[1] = WrappedAsWeRead(e[1]);
+    }
+    return d;
+}
+
 std::string Script() { return std::string(PB_SOURCE_DIR) + "/tests/foundation/data/plistlib_check.py"; }
 
 TEST(Plist, PlistlibReadsWhatWeWrite) {
@@ -264,7 +300,7 @@ TEST(Plist, WeReadWhatPlistlibWrites) {
     ASSERT_EQ(status, 0) << output;
     for (int i = 0; i < 60; ++i) {
         const auto bytes = ReadFile(dir / (std::to_string(i) + ".plist"));
-        const auto description = nlohmann::json::parse(ReadFile(dir / (std::to_string(i) + ".json")));
+        const auto description = WrappedAsWeRead(nlohmann::json::parse(ReadFile(dir / (std::to_string(i) + ".json"))));
         const DecodeResult r = Plist::Decode(bytes);
         ASSERT_TRUE(r) << i << ": " << r.Message();
         EXPECT_EQ(FirstDifference(r.value, FromDescription(description)), "") << i;

@@ -182,6 +182,54 @@ TEST(BinMsgCount, TableOf262144EntriesUsesTheFourByteForm) {
     EXPECT_EQ(*decoded.value.AsTable(), *table);
 }
 
+// Typed arrays at each count form's edges, alone (the buffer ends right after the array) and with a
+// value after them. Every element's last byte is non-zero, so a byte lost at the end shows. The
+// largest count a book's byte array can have (4,194,303) only for bytes, to keep the test quick.
+TEST(BinMsgCount, TypedArraysAtEveryCountFormEdgeComeBackExactly) {
+    auto filled = [](size_t n, auto make) {
+        using T = decltype(make(size_t{0}));
+        auto v = std::make_shared<std::vector<T>>(n);
+        for (size_t i = 0; i < n; ++i) {
+            (*v)[i] = make(i);
+        }
+        return Value(v);
+    };
+    auto f = [](size_t i) { return static_cast<float>(i % 1000) + 1.5f; };
+    const struct {
+        const char* kind;
+        std::function<Value(size_t)> make;
+    } kinds[] = {
+        {"bytes", [&](size_t n) { return filled(n, [](size_t i) { return static_cast<uint8_t>(i % 255 + 1); }); }},
+        {"ints", [&](size_t n) { return filled(n, [](size_t i) { return static_cast<int32_t>(i * 7919 + 1); }); }},
+        {"floats", [&](size_t n) { return filled(n, f); }},
+        {"vector2s", [&](size_t n) { return filled(n, [&](size_t i) { return DataVector2{f(i), -f(i)}; }); }},
+        {"vector3s", [&](size_t n) { return filled(n, [&](size_t i) { return DataVector3{f(i), 2, -f(i)}; }); }},
+        {"vector4s", [&](size_t n) { return filled(n, [&](size_t i) { return DataVector4{1, f(i), 3, -f(i)}; }); }},
+        {"colors", [&](size_t n) {
+             return filled(n, [](size_t i) { return DataColor32{1, 2, 3, static_cast<uint8_t>(i % 255 + 1)}; });
+         }},
+        {"bools", [](size_t n) { return Value(std::make_shared<BoolArray>(n, true)); }},
+        {"ascii string", [](size_t n) { return Value(std::string(n, 'q')); }},
+    };
+    for (const size_t count : {size_t{15}, size_t{16}, size_t{2046}, size_t{2047}, size_t{262143}, size_t{262144},
+                               size_t{4194303}}) {
+        for (const auto& k : kinds) {
+            if (count > 262144 && std::string_view(k.kind) != "bytes") {
+                continue;
+            }
+            SCOPED_TRACE(std::string(k.kind) + " of " + std::to_string(count));
+            const Value array = k.make(count);
+            for (const Value& value : {array, List({array, "after"})}) {
+                const EncodeResult encoded = BinMsg::Encode(value);
+                ASSERT_TRUE(encoded) << encoded.reason;
+                const DecodeResult decoded = Decode(encoded.value);
+                ASSERT_TRUE(decoded.ok) << decoded.reason;
+                ASSERT_TRUE(decoded.value == value);
+            }
+        }
+    }
+}
+
 // String ids: references to ids below 1024 take tags 28-31 and one byte, later ids tag 27 and two
 // bytes; the header's first byte is the high byte of the number of ids given.
 TEST(BinMsgStrings, ReferencesTakeTheShortFormBelowId1024) {
@@ -241,7 +289,12 @@ struct ReadCase {
 Value Ints(std::initializer_list<int32_t> v) { return Value(std::make_shared<IntArray>(v)); }
 
 const ReadCase kReadCases[] = {
-    {"typed list of ints", "A3 09 07 01 07 02 07 03", [] { return List({1, 2, 3}); }},
+    {"typed list of ints reads as an int array", "A3 09 07 01 08 00 01 09 00 00 01 00",
+     [] { return Ints({1, 256, 65536}); }},
+    {"typed list of ints under the narrower codes", "82 A1 07 07 01 A1 08 07 02", [] {
+         return List({Ints({1}), Ints({2})});
+     }},
+    {"typed list of strings stays a list", "A2 30 21 61 21 62", [] { return List({"a", "b"}); }},
     {"stack bottom to top", "63 28 07 01 07 02 07 03", [] { return List({1, 2, 3}); }},
     {"queue front to back", "62 27 07 01 07 02", [] { return List({1, 2}); }},
     {"array of strings with a null", "62 30 21 61 00", [] { return List({"a", Value()}); }},
@@ -410,6 +463,37 @@ TEST(BinMsgBad, DeepNestingIsRefusedNotFollowed) {
     const DecodeResult decoded = Decode(deep);
     EXPECT_FALSE(decoded.ok);
     EXPECT_NE(decoded.reason.find("nested"), std::string::npos) << decoded.reason;
+}
+
+TEST(BinMsgBad, SmallInputsThatAskForAHugeTreeFailOnTheBudget) {
+    // 100,000 two-byte references to one string of 255 three-byte characters: 200 KB that would
+    // be 76 MB of strings, each reference its own copy.
+    std::vector<uint8_t> refs = Doc("9C 01 86 A0 50 FF");
+    for (int i = 0; i < 255; ++i) refs.insert(refs.end(), {0xE4, 0xB8, 0xAD});
+    for (int i = 1; i < 100000; ++i) refs.insert(refs.end(), {0x1C, 0x00});
+    // Lists inside lists, each claiming every byte left: each level would reserve room for them.
+    const size_t levels = 200, filler = 300000;
+    std::vector<uint8_t> lists(6, 0);
+    for (size_t i = 0; i < levels; ++i) {
+        const size_t left = 4 * (levels - i - 1) + filler;
+        lists.insert(lists.end(), {static_cast<uint8_t>(0x9C | (left >> 24)), static_cast<uint8_t>(left >> 16),
+                                   static_cast<uint8_t>(left >> 8), static_cast<uint8_t>(left)});
+    }
+    lists.insert(lists.end(), filler, 0x00);
+    const struct {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        size_t failsBefore;
+    } cases[] = {
+        {"references to one long string", refs, refs.size()},
+        {"nested lists claiming every byte", lists, 30},
+    };
+    for (const auto& c : cases) {
+        const DecodeResult r = Decode(c.bytes);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_EQ(r.reason.rfind("decoded tree too large: more than", 0), 0u) << c.name << ": " << r.Message();
+        EXPECT_LT(r.position, c.failsBefore) << c.name << ": " << r.Message();
+    }
 }
 
 TEST(BinMsgBad, RandomBytesNeverCrash) {

@@ -87,6 +87,12 @@ std::vector<std::string> Listing(const fs::path& folder) {
     return names;
 }
 
+// The first line logged, for failure messages.
+std::string FirstLine(const engine::LogCapture& log) {
+    const auto lines = log.Lines();
+    return lines.empty() ? std::string() : lines.front().text;
+}
+
 Value Ints(std::initializer_list<int32_t> v) { return Value(std::make_shared<IntArray>(v)); }
 
 // Each test gets fresh data and cache folders and a default store that is opened anew.
@@ -342,6 +348,22 @@ TEST_F(PrefsTest, TypedReadsNeverConvertBetweenNumberKinds) {
     EXPECT_TRUE(log.Contains("rate"));
 }
 
+TEST_F(PrefsTest, IntListsOfEitherFormReadThroughOneGetter) {
+    // Another writer stores a list of 32-bit integers as a typed list (A3 09 ...); this one
+    // writes an int array (63 09 ...). Both are the same setting to the owner.
+    PutFile(DataDir() / "prefs-user-book-prefs.txt",
+            {0, 0, 0, 0, 0, 0, 0xC2, 0x21, 'a', 0xA3, 0x09, 0x07, 0x01, 0x07, 0x02, 0x07, 0x03, 0x21, 'b', 0x63,
+             0x09, 0x07, 0x04, 0x07, 0x05, 0x07, 0x06});
+    const auto store = Prefs::Load("user-book-prefs");
+    engine::LogCapture log;
+    const IntArrayPtr a = store->Get<IntArrayPtr>("a");
+    const IntArrayPtr b = store->Get<IntArrayPtr>("b");
+    ASSERT_TRUE(a && b) << FirstLine(log);
+    EXPECT_EQ(*a, (IntArray{1, 2, 3}));
+    EXPECT_EQ(*b, (IntArray{4, 5, 6}));
+    EXPECT_TRUE(log.Lines().empty()) << FirstLine(log);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The default store
 
@@ -413,19 +435,26 @@ TEST_F(PrefsTest, EmptyIdNeverReadsOrWrites) {
 // ---------------------------------------------------------------------------------------------
 // Damaged files open empty but are kept
 
-TEST_F(PrefsTest, DamagedFileOpensEmptyAndIsKeptAside) {
+// Every file that does not read back as a table opens as an empty, clean store. A file too short
+// to hold a document, or one holding something else, is left where it is without a word; one that
+// cannot be decoded is reported and kept aside, so the next save cannot destroy it.
+TEST_F(PrefsTest, UnreadableFilesOpenEmptyAndOnlyDamagedOnesAreKeptAside) {
     std::vector<uint8_t> truncated = BinMsg::Encode(Value(std::make_shared<Hashtable>(
         Hashtable{{"userKey", "k-1"}, {"Session", 12}, {"Language", "English"}}))).value;
     truncated.resize(truncated.size() - 3);
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
+        bool damaged;
     } cases[] = {
-        {"three bytes", {0xC1, 0x21, 0x61}},
-        {"truncated table", truncated},
-        {"garbage", {0, 0, 0, 0, 0, 0, 0x19, 0xFF, 0xFE, 0xFD}},
-        {"not a table", BinMsg::Encode(Value(std::make_shared<ArrayList>(ArrayList{1, 2}))).value},
-        {"null table key", {0, 0, 0, 0, 0, 0, 0xC1, 0x00, 0x07, 0x05}},
+        {"three bytes", {0xC1, 0x21, 0x61}, false},
+        {"six bytes", {0, 0, 0, 0, 0, 0}, false},
+        {"a list", BinMsg::Encode(Value(std::make_shared<ArrayList>(ArrayList{1, 2}))).value, false},
+        {"null", BinMsg::Encode(Value()).value, false},
+        {"a string", BinMsg::Encode(Value("x")).value, false},
+        {"truncated table", truncated, true},
+        {"garbage", {0, 0, 0, 0, 0, 0, 0x19, 0xFF, 0xFE, 0xFD}, true},
+        {"null table key", {0, 0, 0, 0, 0, 0, 0xC1, 0x00, 0x07, 0x05}, true},
     };
     for (const auto& c : cases) {
         const fs::path file = DataDir() / "prefs-user-prefs.txt";
@@ -437,6 +466,12 @@ TEST_F(PrefsTest, DamagedFileOpensEmptyAndIsKeptAside) {
         EXPECT_TRUE(store->GetData()->Empty()) << c.name;
         EXPECT_FALSE(store->dirty()) << c.name;
         EXPECT_EQ(store->initialSize(), static_cast<int32_t>(c.bytes.size())) << c.name;
+        if (!c.damaged) {
+            EXPECT_TRUE(log.Lines().empty()) << c.name << ": " << FirstLine(log);
+            EXPECT_EQ(Listing(DataDir()), std::vector<std::string>{"prefs-user-prefs.txt"}) << c.name;
+            EXPECT_EQ(FileBytes(file), c.bytes) << c.name;
+            continue;
+        }
         EXPECT_TRUE(log.Contains("user-prefs")) << c.name;
         EXPECT_FALSE(fs::exists(file)) << c.name;
         EXPECT_EQ(FileBytes(aside), c.bytes) << c.name;
@@ -451,13 +486,15 @@ TEST_F(PrefsTest, DamagedFileOpensEmptyAndIsKeptAside) {
 
 TEST_F(PrefsTest, ASecondDamagedFileDoesNotReplaceTheFirstKeptOne) {
     const fs::path file = DataDir() / "prefs-assets.txt";
-    PutFile(file, {1, 2, 3});
+    const std::vector<uint8_t> first{0, 0, 0, 0, 0, 0, 0xC2, 0x21};
+    const std::vector<uint8_t> second{0, 0, 0, 0, 0, 0, 0xC3, 0x21};
+    PutFile(file, first);
     engine::LogCapture log;
     Prefs::Load("assets");
-    PutFile(file, {4, 5, 6});
+    PutFile(file, second);
     Prefs::Load("assets");
-    EXPECT_EQ(FileBytes(DataDir() / "prefs-assets.txt.bad"), (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(FileBytes(DataDir() / "prefs-assets.txt.bad.1"), (std::vector<uint8_t>{4, 5, 6}));
+    EXPECT_EQ(FileBytes(DataDir() / "prefs-assets.txt.bad"), first);
+    EXPECT_EQ(FileBytes(DataDir() / "prefs-assets.txt.bad.1"), second);
 }
 
 TEST_F(PrefsTest, EmptyFileOpensEmptyWithNothingToKeep) {
@@ -534,6 +571,65 @@ TEST_F(PrefsTest, HostileIdsStayInsideTheFolder) {
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     EXPECT_EQ(Listing(DataDir()), names);
     EXPECT_EQ(Listing(Root()), (std::vector<std::string>{"cache", "data"}));
+}
+
+TEST_F(PrefsTest, LongIdsAreSavedUnderAFixedLengthName) {
+    std::string cyrillic;
+    for (int i = 0; i < 41; ++i) {
+        cyrillic += "\u0436";  // two bytes, six once escaped
+    }
+    const std::string ids[] = {
+        "app-" + std::string(229, 'a'),
+        "app-" + std::string(230, 'a'),
+        "app-" + std::string(1000, 'b'),
+        "app-" + cyrillic,
+        "app-" + cyrillic + "x",  // differs only past the part the name keeps
+        "app-" + std::string(60, 'c') + "\u0436\u0436" + std::string(300, 'c'),
+    };
+    std::vector<std::string> names;
+    for (const std::string& id : ids) {
+        const std::string name = Prefs::FileName(id);
+        EXPECT_LE(name.size(), Prefs::MaxPlainFileName) << id;
+        EXPECT_EQ(name.rfind("prefs-app-", 0), 0u) << id;
+        names.push_back(name);
+
+        engine::LogCapture log;
+        const auto store = Prefs::Load(id);
+        store->Set("id", id);
+        ASSERT_TRUE(store->Save()) << id << ": " << FirstLine(log);
+        EXPECT_EQ(Prefs::Load(id)->Get<std::string>("id"), id) << id;
+        EXPECT_TRUE(log.Lines().empty()) << id << ": " << FirstLine(log);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_EQ(Listing(DataDir()), names);
+
+    // The longest plain name is still plain, so files saved under it before are still found;
+    // the hashed form keeps the start of the id, whole escapes only.
+    const std::string longestPlain = "app-" + std::string(Prefs::MaxPlainFileName - 14, 'a');
+    EXPECT_EQ(Prefs::FileName(longestPlain), "prefs-" + longestPlain + ".txt");
+    const std::string hashed = Prefs::FileName("app-" + std::string(58, 'c') + "\u0436" + std::string(300, 'c'));
+    EXPECT_EQ(hashed.substr(0, 6 + 62 + 1), "prefs-app-" + std::string(58, 'c') + "~") << hashed;
+    EXPECT_EQ(hashed.size(), 6 + 62 + 1 + 32 + 4u) << hashed;
+}
+
+TEST_F(PrefsTest, AFolderPathTooLongIsReportedAsTooLong) {
+    std::string deep = DataDir().string();
+    while (deep.size() < 4200) {
+        deep += "/" + std::string(200, 'd');
+    }
+    engine::Paths::SetPersistentDataPath(deep);
+    engine::LogCapture log;
+    const auto store = Prefs::Load("user-prefs");
+    EXPECT_TRUE(store->GetData()->Empty());
+    EXPECT_TRUE(log.Contains("longer than the system allows")) << FirstLine(log);
+    EXPECT_FALSE(log.Contains("outside"));
+}
+
+TEST_F(PrefsTest, TheWriteEstimateOfAHugeFileDoesNotOverflow) {
+    EXPECT_EQ(Prefs::Data::WriteEstimate(256), 288);
+    EXPECT_EQ(Prefs::Data::WriteEstimate(INT32_MAX), Prefs::Data::MaxWriteEstimate);
+    EXPECT_EQ(Prefs::Data::WriteEstimate(INT32_MAX - 31), Prefs::Data::MaxWriteEstimate);
 }
 
 TEST_F(PrefsTest, PlainIdsKeepTheirFileNames) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -70,6 +71,49 @@ TEST_F(RenderOrderTest, NumbersRunDownFromTheTopInWishOrderWithTiesInRegistratio
         for (const Drawable& d : drawables) numbers.push_back(d.number);
         EXPECT_EQ(numbers, c.numbers) << c.name;
         EXPECT_FALSE(manager->updateRequired) << c.name;
+        manager->RemoveAll();
+    }
+}
+
+TEST_F(RenderOrderTest, AfterMovesTheNumbersAreThoseOfASortFromTheLastPassOrder) {
+    // 200 drawables over a few layers, numbered once; then some move and the next pass must give
+    // the order of a stable sort (highest wish first) of the last pass's order, whether few moved
+    // (each taken back to its place) or many (the general sort).
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int32_t>> moves;  // drawable, new wish
+    };
+    std::vector<std::pair<int, int32_t>> many;
+    for (int i = 0; i < 200; i += 3) many.push_back({i, (i * 7919) % 5});
+    const Case cases[] = {
+        {"none", {}},
+        {"one to the very front", {{150, 9}}},
+        {"one to the very back", {{3, -1}}},
+        {"one onto a tie with others", {{10, 2}}},
+        {"two crossing each other", {{20, 0}, {180, 4}}},
+        {"a third of them", many},
+    };
+    for (const Case& c : cases) {
+        manager->RemoveAll();
+        std::vector<Drawable> drawables;
+        drawables.reserve(200);
+        for (int i = 0; i < 200; ++i) drawables.emplace_back((i * 31) % 5);
+        for (Drawable& d : drawables) manager->Register(&d);
+        Frame();
+        std::vector<int> order(200);
+        for (int i = 0; i < 200; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return drawables[a].wish > drawables[b].wish; });
+        for (auto [index, wish] : c.moves) {
+            drawables[index].wish = wish;
+            manager->UpdatePosition(&drawables[index]);
+        }
+        manager->UpdateAll();
+        Frame();
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return drawables[a].wish > drawables[b].wish; });
+        std::vector<int32_t> expected(200), numbers(200);
+        for (int at = 0; at < 200; ++at) expected[order[at]] = RenderOrderManager::kTopOrder - 1 - at;
+        for (int i = 0; i < 200; ++i) numbers[i] = drawables[i].number;
+        EXPECT_EQ(numbers, expected) << c.name;
         manager->RemoveAll();
     }
 }

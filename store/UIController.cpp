@@ -1,0 +1,5 @@
+#include "store/UIController.h"
+
+void UIController::PlayClickSound() {
+    if (clickSoundPlayer) clickSoundPlayer();
+}
