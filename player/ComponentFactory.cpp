@@ -9,6 +9,7 @@
 #include "player/components/MeshComponent.h"
 #include "player/components/ParticlesComponent.h"
 #include "player/components/TimelineComponent.h"
+#include "player/components/UITextComponent.h"
 
 namespace ViziVuzuza {
 
@@ -32,7 +33,8 @@ void SetMesh(BaseBehaviour& o, Components::BaseComponent* c) {
 constexpr std::array kinds{
     ComponentFactory::Kind{"timeline", &Add<Components::TimelineComponent>, nullptr},
     ComponentFactory::Kind{"glow_mesh", nullptr, nullptr},        // GlowMeshComponent: meshComponent
-    ComponentFactory::Kind{"ui_text", nullptr, nullptr},          // UITextComponent: meshComponent
+    ComponentFactory::Kind{"ui_text", &Add<Components::UITextComponent>,
+                           [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
     ComponentFactory::Kind{"anchor", nullptr, nullptr},           // AnchorComponent
     ComponentFactory::Kind{"button", nullptr, nullptr},           // ButtonComponent: buttonComponent, meshComponent
