@@ -26,6 +26,31 @@ Vector3 Normalized(const Vector3& v, const Vector3& fallback) {
     return m > 1e-6f ? Vector3(v.x / m, v.y / m, v.z / m) : fallback;
 }
 
+// Move and age: the same few operations over whole arrays, which the compiler vectorises. The
+// arrays never overlap; restrict parameters tell it so, which saves the overlap checks.
+void IntegrateArrays(int n, float dt, const Vector3& force, const Vector3& drift, float* __restrict px,
+                     float* __restrict py, float* __restrict pz, float* __restrict vx, float* __restrict vy,
+                     float* __restrict vz, float* __restrict life, float* __restrict rot,
+                     const float* __restrict spin) {
+    const float fx = force.x * dt, fy = force.y * dt, fz = force.z * dt;
+    const float dx = drift.x * dt, dy = drift.y * dt, dz = drift.z * dt;
+    for (int i = 0; i < n; ++i) {
+        vx[i] += fx;
+        vy[i] += fy;
+        vz[i] += fz;
+        px[i] += vx[i] * dt + dx;
+        py[i] += vy[i] * dt + dy;
+        pz[i] += vz[i] * dt + dz;
+        life[i] -= dt;
+        rot[i] += spin[i] * dt;
+    }
+}
+
+void Integrate(ParticleData& d, float dt, const Vector3& force, const Vector3& drift) {
+    IntegrateArrays(d.count, dt, force, drift, d.px.data(), d.py.data(), d.pz.data(), d.vx.data(), d.vy.data(),
+                    d.vz.data(), d.life.data(), d.rotation.data(), d.spin.data());
+}
+
 uint8_t Byte(float v) {
     if (!(v > 0.0f)) return 0;
     if (v >= 1.0f) return 255;
@@ -161,32 +186,11 @@ void ParticleSystem::Step(float dt) {
     // Move and age: the same few operations over whole arrays.
     const bool world = s.space == Space::World && entity();
     const Quaternion turn = world ? transform().rotation() : Quaternion::identity();
-    const Vector3 drift = turn * s.velocityOverLife;
-    const Vector3 force = turn * s.forceOverLife;
-    const int n = data_.count;
-    float* px = data_.px.data();
-    float* py = data_.py.data();
-    float* pz = data_.pz.data();
-    float* vx = data_.vx.data();
-    float* vy = data_.vy.data();
-    float* vz = data_.vz.data();
-    float* life = data_.life.data();
-    float* rot = data_.rotation.data();
-    const float* spin = data_.spin.data();
-    const float fx = force.x * dt, fy = force.y * dt, fz = force.z * dt;
-    const float dx = drift.x * dt, dy = drift.y * dt, dz = drift.z * dt;
-    for (int i = 0; i < n; ++i) {
-        vx[i] += fx;
-        vy[i] += fy;
-        vz[i] += fz;
-        px[i] += vx[i] * dt + dx;
-        py[i] += vy[i] * dt + dy;
-        pz[i] += vz[i] * dt + dz;
-        life[i] -= dt;
-        rot[i] += spin[i] * dt;
-    }
+    Integrate(data_, dt, turn * s.forceOverLife, turn * s.velocityOverLife);
+    // The dead: each takes the last one's place, so only deaths cost a copy.
+    const float* life = data_.life.data();
     for (int i = 0; i < data_.count;) {
-        if (data_.life[static_cast<size_t>(i)] <= 0.0f)
+        if (life[i] <= 0.0f)
             data_.Kill(i);
         else
             ++i;
