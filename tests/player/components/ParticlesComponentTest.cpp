@@ -381,3 +381,61 @@ TEST_F(ParticlesComponentTest, AHiddenNodeDrawsNoParticlesButTheyLiveOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace component_test;
+using ViziVuzuza::Components::ParticlesComponent;
+
+class ParticlesRecordTest : public ComponentFixture {
+protected:
+    Project* Page(std::initializer_list<Value> nodes) {
+        Project* project = Open(Book({SceneRec(100, "scene2d", {{"nodes", L(nodes)}}), SceneRec(900, "scene2d")}));
+        if (project) Show(project->scenes[0]);
+        return project;
+    }
+    ParticlesComponent* P(int id) { return N(id) ? N(id)->particlesComponent : nullptr; }
+};
+
+TEST_F(ParticlesRecordTest, ACopyRecordMakesATwinEmitter) {
+    ASSERT_TRUE(Page({NodeRec(1, T({{"particles", T({{"count", 9}, {"shots", true}, {"rate", 2.0f}, {"life_time", V2(2, 6)}})}}), {}, 3),
+                      NodeRec(2, T({{"particles", T({{"original", 1}})}}))}));
+    ParticlesComponent* twin = P(2);
+    ASSERT_TRUE(twin && twin->particleSystem);
+    EXPECT_NE(twin->particleSystem, P(1)->particleSystem);
+    EXPECT_EQ(twin->particleSystem->settings.maxParticles, 18);
+    EXPECT_TRUE(twin->shots);
+    EXPECT_EQ(twin->shotsCount, 2);
+    EXPECT_EQ(twin->shotsStep, 5.0f);
+    EXPECT_EQ(twin->shotsParticles, 9);
+    EXPECT_EQ(twin->renderOrder, 3);
+    ASSERT_TRUE(twin->particleSystem->sharedMaterial());
+    twin->Play(0.0f);
+    EXPECT_EQ(twin->particleSystem->particleCount(), 9);
+    EXPECT_EQ(P(1)->particleSystem->particleCount(), 0) << "the source does not play along";
+}
+
+TEST_F(ParticlesRecordTest, AParticleMeshOfSeveralPartsIsCutToOneWithALogLine) {
+    Value mesh = QuadMesh(1, 1, "red");
+    mesh.AsTable()->Set("indices", L({Ints({0, 1, 2}), Ints({0, 2, 3})}));
+    mesh.AsTable()->Set("materials", L({T({{"key", "red"}}), T({{"key", "red"}})}));
+    ASSERT_TRUE(Page({NodeRec(1, T({{"particles", mesh}}))}));
+    ParticlesComponent* p = P(1);
+    ASSERT_TRUE(p && p->mesh);
+    EXPECT_EQ(p->mesh->subMeshCount(), 1);
+    EXPECT_EQ(log.Count("Invalid particle "), 1);
+    p->particleSystem->Emit(2);
+    EXPECT_EQ(p->particleSystem->batchMesh().GetTriangles(0).size(), 6u) << "one triangle per particle";
+}
+
+TEST_F(ParticlesRecordTest, TheDrawingOrderReachesTheParticles) {
+    ASSERT_TRUE(Page({NodeRec(1, T({{"particles", T({{"count", 3}})}}), {}, 4)}));
+    ParticlesComponent* p = P(1);
+    ASSERT_TRUE(p);
+    p->SetRendererSortingOrder(1234);
+    EXPECT_EQ(p->particleSystem->sortingOrder(), 1234);
+    Frame();
+    EXPECT_EQ(p->particleSystem->sortingOrder(), p->RendererSortingOrder());
+}
+
+}  // namespace
