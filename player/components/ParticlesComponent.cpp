@@ -114,10 +114,16 @@ void ParticlesComponent::CreateRenderer(const TablePtr& data) {
                            (grand ? grand->entity()->name : std::string()));
         mesh->SetSubMeshCount(1);
     }
+    // The particles take the mesh's shape and colour; its opacity comes through the start colour
+    // (ShowParticles), so that it counts once.
+    const engine::Color32 opaque(color.r, color.g, color.b, 255);
+    if (mesh->vertexCount() > 0) mesh->SetColor(opaque);
     particleSystem->SetParticleMesh(mesh.get());
+    if (mesh->vertexCount() > 0) mesh->SetColor(color);
     if (!materials.empty()) particleSystem->SetSharedMaterials(materials);
     particleSystem->SetSortingOrder(rendererSortingOrder);
     Configure(*data);
+    ShowParticles();
 }
 
 std::vector<ParticleGradient::AlphaKey> ParticlesComponent::OpacityKeys(float fadeIn, float fadeOut) {

@@ -428,6 +428,32 @@ TEST_F(ParticlesRecordTest, AParticleMeshOfSeveralPartsIsCutToOneWithALogLine) {
     EXPECT_EQ(p->particleSystem->batchMesh().GetTriangles(0).size(), 6u) << "one triangle per particle";
 }
 
+TEST_F(ParticlesRecordTest, OpacityCountsOnceWhateverTheParticleMesh) {
+    struct Case {
+        const char* what;
+        Value record;
+        float nodeOpacity;
+        int alpha;
+    };
+    Value withMesh = QuadMesh(1, 1, "red");
+    withMesh.AsTable()->Set("opacity", 0.5f);
+    const Case cases[] = {
+        {"the default quad at half opacity", T({{"opacity", 0.5f}}), 1.0f, 127},
+        {"a mesh of the record at half opacity", withMesh, 1.0f, 127},
+        {"a half-faded node", T({{"count", 5}}), 0.5f, 127},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        ASSERT_TRUE(Page({NodeRec(1, T({{"particles", c.record}}))})) << c.what;
+        ParticlesComponent* p = P(1);
+        ASSERT_TRUE(p) << c.what;
+        N(1)->SetOpacity(c.nodeOpacity);
+        N(1)->UpdateVisibility();
+        p->particleSystem->Emit(1);
+        EXPECT_NEAR(p->particleSystem->batchMesh().colors32()[0].a, c.alpha, 1) << c.what;
+    }
+}
+
 TEST_F(ParticlesRecordTest, TheDrawingOrderReachesTheParticles) {
     ASSERT_TRUE(Page({NodeRec(1, T({{"particles", T({{"count", 3}})}}), {}, 4)}));
     ParticlesComponent* p = P(1);
