@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/data/Value.h"
 
 namespace engine {
+class Font;
 class Material;
-}
+}  // namespace engine
 namespace FlipBook {
 class Book;
 }
@@ -35,8 +38,16 @@ public:
         virtual Scene* GetCurrentScene() const = 0;
         virtual Scene* GetCurrentPage() const = 0;
         virtual Scene* GetCurrentPopup() const = 0;
+        // The current page's index in the page list, -1 off the page list.
+        virtual int GetCurrentPageIndex() const = 0;
         // A switch, popup show or hide, reset or scene unload is running.
         virtual bool Switching() const = 0;
+        // Navigation, as the player does it (each ignored while a switch runs).
+        virtual void SwitchToScene(Scene* scene, std::function<void()> onComplete, bool updatePages) = 0;
+        virtual void SwitchToPage(int pageIndex, std::function<void()> onComplete) = 0;
+        virtual Scene* SwitchToPage(const std::string& name, std::function<void()> onComplete) = 0;
+        virtual void SwitchToMainMenu(std::function<void()> onComplete) = 0;
+        virtual void ShowPopup(Scene* popupScene) = 0;
         // Closes the open popup; `complete` when its game was finished rather than left.
         virtual void HidePopup(std::function<void()> onComplete, bool complete) = 0;
         // The 3D book's template for a scene's own left or right page material; none without one.
@@ -53,6 +64,11 @@ public:
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
     bool arDefaultPainting = false;
     Controller* controller = nullptr;
+    // The font every text box is drawn with: the shell's. Unset (or answering none), the text boxes
+    // use the engine's default font.
+    std::function<std::shared_ptr<engine::Font>()> textFont;
+    // The fonts a book's floating texts may name; the engine's default font when the host gives none.
+    std::vector<std::shared_ptr<engine::Font>> fonts;
 };
 
 }  // namespace ViziVuzuza

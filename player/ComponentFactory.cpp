@@ -8,6 +8,7 @@
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/components/TimelineComponent.h"
+#include "player/components/UITextComponent.h"
 
 namespace ViziVuzuza {
 
@@ -31,7 +32,8 @@ void SetMesh(BaseBehaviour& o, Components::BaseComponent* c) {
 constexpr std::array kinds{
     ComponentFactory::Kind{"timeline", &Add<Components::TimelineComponent>, nullptr},
     ComponentFactory::Kind{"glow_mesh", nullptr, nullptr},        // GlowMeshComponent: meshComponent
-    ComponentFactory::Kind{"ui_text", nullptr, nullptr},          // UITextComponent: meshComponent
+    ComponentFactory::Kind{"ui_text", &Add<Components::UITextComponent>,
+                           [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
     ComponentFactory::Kind{"anchor", nullptr, nullptr},           // AnchorComponent
     ComponentFactory::Kind{"button", nullptr, nullptr},           // ButtonComponent: buttonComponent, meshComponent

@@ -223,6 +223,7 @@ void Player::ShowFirstPage(const TablePtr& hostState, Completion onComplete) {
     }
 
     loaded = true;
+    lastError.clear();  // a refused second Load meanwhile says nothing about this one
     busy = false;
     Scene* first = pageIndex >= 0                 ? project->pages[static_cast<size_t>(pageIndex)]
                    : project->mainMenuScene       ? project->mainMenuScene
@@ -278,6 +279,7 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     // The drawing order and shared materials a host set up beside the player serve the tree too.
     if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
     if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
+    if (materialPool && !materialPool->assetsManager) materialPool->assetsManager = assetsManager;
     project = CreateChild<Project>(record);
     if (project->pages.empty()) {
         lastError = project->scenes.empty() ? std::string("the book has no scenes")

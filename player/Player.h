@@ -120,7 +120,7 @@ public:
 
     Scene* GetCurrentScene() const override { return currentScene; }
     Scene* GetCurrentPopup() const override;
-    int GetCurrentPageIndex() const;
+    int GetCurrentPageIndex() const override;
     Scene* GetCurrentPage() const override;
     bool Switching() const override { return loading; }
     bool IsFirstPage() const { return GetCurrentPageIndex() <= 0; }
@@ -132,19 +132,19 @@ public:
 
     // Navigation. Each call is ignored, without its completion, without a book, for no scene or
     // the current one, and while a switch runs.
-    void SwitchToScene(Scene* scene, Completion onComplete = nullptr, bool updatePages = false);
+    void SwitchToScene(Scene* scene, Completion onComplete = nullptr, bool updatePages = false) override;
     // Ignored for an index outside the page list.
-    void SwitchToPage(int pageIndex, Completion onComplete = nullptr);
+    void SwitchToPage(int pageIndex, Completion onComplete = nullptr) override;
     // The first page whose record "name" is name; none (and no switch) when there is none.
-    Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr);
+    Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr) override;
     // The main menu scene; a book without one hands the reader back to the host (onSwitchBackToStore).
-    void SwitchToMainMenu(Completion onComplete = nullptr);
+    void SwitchToMainMenu(Completion onComplete = nullptr) override;
     // The index in the page list of the first page whose record "name" is name, -1 for none.
     int FindPageIndex(const std::string& name) const;
 
     // Popups. Without the animated transitions the popup opens and closes within the call; the
     // scene lifecycle runs in the same order either way.
-    void ShowPopup(Scene* popupScene);
+    void ShowPopup(Scene* popupScene) override;
     void HidePopup() { HidePopup(nullptr, false); }
     void HidePopup(std::function<void()> onComplete, bool complete) override;
 

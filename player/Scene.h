@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "player/BaseBehaviour.h"
 #include "player/render/IRenderOrder.h"
 
@@ -110,6 +111,11 @@ public:
 
     bool IsPaused() const { return paused; }
     void SetPaused(bool value);
+
+    // Closes the overlay's sliding panels (a press on empty overlay space); the panels listen to
+    // hudPanelsHidden.
+    void HideHUDPanels() { hudPanelsHidden(); }
+    engine::Event<> hudPanelsHidden;
 
     // Render order face of the scene.
     int32_t VirtualRenderOrder() const override { return type == Type::Popup ? 6000000 : 0; }

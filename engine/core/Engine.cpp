@@ -53,7 +53,7 @@ int Engine::liveBehaviourCount() const {
 
 void Engine::AddLive(Behaviour* b) {
     // Every live behaviour is listed for pause and quit, and for each frame hook it may override.
-    for (int list = 0; list < Engine::kListCount; ++list) {
+    for (int list = 0; list < kListCount; ++list) {
         if (list != kLive && !(b->engineHooks_ & (1u << list))) continue;
         std::vector<ListEntry>& items = lists_[list].items;
         b->engineListIndex_[list] = static_cast<int>(items.size());
@@ -82,12 +82,12 @@ void Engine::MarkStarted(Behaviour* b) {
 }
 
 void Engine::RemoveLive(Behaviour* b) {
-    for (int list = 0; list < Engine::kListCount; ++list) Unlist(b, list);
+    for (int list = 0; list < kListCount; ++list) Unlist(b, list);
 }
 
 void Engine::Compact() {
     if (iterating_ > 0) return;
-    for (int list = 0; list < Engine::kListCount; ++list) {
+    for (int list = 0; list < kListCount; ++list) {
         BehaviourList& l = lists_[list];
         if (l.holes == 0) continue;
         size_t out = 0;
@@ -113,11 +113,7 @@ void Engine::ForEachIn(int list, F&& f) {
     // reads overlap instead of waiting for each in turn.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const char* ahead = reinterpret_cast<const char*>(items[i + kAhead].behaviour);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+        if (i + kAhead < n) __builtin_prefetch(items[i + kAhead].behaviour);
         const ListEntry entry = items[i];
         if (entry.started) f(entry.behaviour, i);
     }

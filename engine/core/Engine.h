@@ -25,8 +25,10 @@ class Entity;
 //   onRender
 //   end-of-frame routines, onEndOfFrame
 //   deferred destroys
-// Everything runs on the main thread. Event subscriptions survive Reset (libraries subscribe once);
-// libraries that keep world state subscribe to onReset to drop it.
+// FixedUpdate, Update and LateUpdate reach only behaviours whose class overrides them, in the order
+// the behaviours were enabled (see Behaviour). Everything runs on the main thread. Event
+// subscriptions survive Reset (libraries subscribe once); libraries that keep world state
+// subscribe to onReset to drop it.
 class Engine {
 public:
     static Engine& Instance();

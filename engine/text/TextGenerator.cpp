@@ -420,6 +420,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         return false;
     }
     populating_ = true;
+    ++generationCount_;
     Prepare(text, settings);
     const float sf = settings.scaleFactor > 0 ? settings.scaleFactor : 1.0f;
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && settings.generationExtents.x > 0;

@@ -41,6 +41,8 @@ public:
     // Bounds of the generated vertices.
     Rect rectExtents() const { return rectExtents_; }
     int fontSizeUsedForBestFit() const { return fontSizeUsed_; }
+    // Counts the times text was laid out anew (a Populate answered from the last output does not count).
+    int generationCount() const { return generationCount_; }
 
 private:
     struct Char {
@@ -90,6 +92,7 @@ private:
     Rect rectExtents_{};
     int characterCountVisible_ = 0;
     int fontSizeUsed_ = 0;
+    int generationCount_ = 0;
 
     bool valid_ = false;
     bool populating_ = false;

@@ -104,6 +104,7 @@ public:
         // The manager's bookkeeping.
         uint64_t previousBytes = 0;  // body bytes at the last progress check
         int loadingTask = 0;         // the task whose loading list holds this resource, 0 for none
+        bool problemReported = false;  // a member its bundle lacks, a bundle with no members: said once a book
     };
 
     // A subscription handle.

@@ -13,6 +13,7 @@
 #include "player/Scene.h"
 #include "player/assets/AssetsManager.h"
 #include "player/components/CameraComponent.h"
+#include "player/components/UITextComponent.h"
 #include "player/components/IPhysicsRaycastable.h"
 
 namespace ViziVuzuza::Components {
@@ -102,6 +103,14 @@ void PhysicsRaycaster2D::Raycast(engine::PointerEventData& eventData,
     }
 
     const bool pressed = PrimaryPressedThisFrame();
+    if (pressed && scene == scene->project->hudScene) {
+        // A press on an overlay button closes the reader's enlarged texts; one on empty overlay
+        // space closes the overlay's panels.
+        if (!hits.empty())
+            UITextComponent::CollapseAll(*scene->project);
+        else
+            scene->HideHUDPanels();
+    }
     if (CameraComponent* sceneCamera = scene->sceneCamera) {
         const bool overlay = scene->type == Scene::Type::HUD || scene->type == Scene::Type::HUDPopup;
         sceneCamera->OnPointer(pressed && !resultAppendList.empty() && overlay, PrimaryReleasedThisFrame());

@@ -34,6 +34,51 @@ void main() {
 }
 )";
 
+// Text box glyphs: the glyph texture tinted by the vertex colour, cut to the text area
+// (_TextClipRect, normalised device coordinates of the unrotated area; the box is turned by _Angle
+// degrees about the area's centre) with each edge faded by its factor in _ClipFade (left, bottom,
+// right, top: 1000 a hard edge, 15 a soft fade).
+const char* kFontFragment = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _TextClipRect;
+uniform float _Angle;
+uniform vec4 _ClipFade;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+void main() {
+    vec2 size = pb_ViewportRect.zw;
+    vec2 lo = (_TextClipRect.xy * 0.5 + 0.5) * size;
+    vec2 hi = (_TextClipRect.zw * 0.5 + 0.5) * size;
+    vec2 centre = (lo + hi) * 0.5;
+    vec2 d = gl_FragCoord.xy - pb_ViewportRect.xy - centre;
+    float a = radians(_Angle);
+    vec2 p = centre + vec2(cos(a) * d.x - sin(a) * d.y, sin(a) * d.x + cos(a) * d.y);
+    vec2 ndc = p / size * 2.0 - 1.0;
+    if (ndc.x < _TextClipRect.x || ndc.y < _TextClipRect.y || ndc.x > _TextClipRect.z || ndc.y > _TextClipRect.w)
+        discard;
+    vec4 edge = clamp(vec4(ndc.x - _TextClipRect.x, ndc.y - _TextClipRect.y, _TextClipRect.z - ndc.x,
+                           _TextClipRect.w - ndc.y) * _ClipFade, 0.0, 1.0);
+    vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
+    c.a *= edge.x * edge.y * edge.z * edge.w;
+    pb_FragColor = c;
+}
+)";
+
+engine::ShaderDescription Font() {
+    engine::ShaderDescription d = engine::BuiltinShaders::Unlit("ViziVuzuza/Font", true);
+    d.fragment = kFontFragment;
+    d.properties.push_back(engine::BuiltinShaders::VectorProperty("_TextClipRect", {-1e9f, -1e9f, 1e9f, 1e9f}));
+    d.properties.push_back(engine::BuiltinShaders::VectorProperty("_ClipFade", {1000, 1000, 1000, 1000}));
+    engine::ShaderProperty angle;
+    angle.name = "_Angle";
+    angle.type = engine::ShaderPropertyType::Float;
+    d.properties.push_back(angle);
+    d.zTest = engine::CompareFunction::Always;
+    return d;
+}
+
 // Book pictures are flat layers sorted by order, never by depth.
 engine::ShaderDescription Book(const char* name, bool popup) {
     engine::ShaderDescription d = engine::BuiltinShaders::Unlit(name, true);
@@ -51,6 +96,7 @@ void BookShaders::Register() {
     static const bool registered = [] {
         engine::Shader::Register(Book("ViziVuzuza/Default", false));
         engine::Shader::Register(Book("ViziVuzuza/DefaultPopup", true));
+        engine::Shader::Register(Font());
         return true;
     }();
     (void)registered;

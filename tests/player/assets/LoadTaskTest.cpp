@@ -332,6 +332,15 @@ TEST_F(Fetching, AFetchStalledThroughEveryTryLeavesTheResourceEmpty) {
     assets->LoadScene(kScene, [&] { done = true; });
     for (int i = 0; i < 200 && !done; ++i) {
         Frame(1.0f);
+        // The stall is counted in stepped seconds: on a loaded machine a try could run out of them
+        // before its request even reached the server, so each try is let through first.
+        const auto it = assets->resources.find("k2");
+        if (it != assets->resources.end() && it->second && !it->second->loaded) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (server.CountRequests("/k2") < it->second->triesCount + 1 &&
+                   std::chrono::steady_clock::now() < deadline)
+                engine::WebRequest::WaitAndPump(5);
+        }
         engine::WebRequest::WaitForActivity(1);
     }
     ASSERT_TRUE(done);
@@ -401,6 +410,25 @@ TEST_F(Fetching, ADripOfBytesCountsAsAStallAndIsGivenUpWithOneLine) {
     EXPECT_TRUE(log.Contains("\"k4\" of the book at " + server.Url("/") + " stays empty"));
 }
 
+TEST_F(Fetching, AServerThatStopsSendingAPictureOfTheImageLoaderDoesNotHoldTheSceneForEver) {
+    Put("cover-atlas.webp", Webp(4, 4, {0, 255, 0, 255}));
+    server.SetFault(Fault::StallAfterHeaders, "/cover-atlas", -1);
+    auto& got = Track<Texture2D>();
+    assets->Register<Texture2D>(Subscriber(kScene), "cover-atlas", got.Fn());
+    engine::LogCapture log;
+    bool done = false;
+    assets->LoadScene(kScene, [&] { done = true; });
+    int seconds = 0;
+    for (; seconds < 120 && !done; ++seconds) {
+        Frame(1.0f);
+        engine::WebRequest::WaitForActivity(2);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_LE(seconds, 15);
+    EXPECT_FALSE(got.last());
+    EXPECT_EQ(log.Count("Gave up downloading " + server.Url("/cover-atlas.webp") + " (the download of"), 1);
+}
+
 TEST_F(Fetching, ABodyPastItsKindsCapIsRefusedWithoutRetries) {
     server.SetFault(Fault::HugeBody, "/k5", -1);
     auto& got = Track<ByteArray>();
@@ -443,6 +471,13 @@ TEST_F(AssetsFixture, BundleProblemsAreLoggedOnceEachWithWhatToDo) {
     EXPECT_FALSE(gone.last());
     EXPECT_FALSE(lost.last());
     EXPECT_EQ(log.Count("has no member assets/files/gone.png: the asset \"gone\" stays empty; rebuild the package"), 1);
+    EXPECT_EQ(log.Count("hollow.bundle holds nothing under assets/files/"), 1);
+
+    // Loaded again, the same gap is not reported again.
+    assets->UnloadScene(kScene);
+    ASSERT_TRUE(LoadAndWait([&](auto finished) { assets->LoadScene(kScene, finished); }));
+    EXPECT_TRUE(here.last());
+    EXPECT_EQ(log.Count("has no member assets/files/gone.png"), 1);
     EXPECT_EQ(log.Count("hollow.bundle holds nothing under assets/files/"), 1);
 }
 
