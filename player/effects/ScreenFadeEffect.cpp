@@ -26,14 +26,7 @@ void ScreenFadeEffect::PreProcess(Callback onComplete) {
         rt->SetOffsetMax(engine::Vector2(1, 1));
     }
     engine::Handle<ScreenFadeEffect> self(this);
-    Tween::Value(Duration)
-        ->From(0)
-        ->To(1)
-        ->OnUpdate([self](float value) {
-            if (self) self->SetAlpha(value);
-        })
-        ->Target(this)
-        ->Tags({Tag})
+    NewFade(0, 1)
         ->OnComplete([self, onComplete = std::move(onComplete)] {
             if (self) self->BaseEffect::PreProcess(onComplete);
             else Complete(onComplete);
@@ -44,20 +37,25 @@ void ScreenFadeEffect::PreProcess(Callback onComplete) {
 void ScreenFadeEffect::PostProcess(Callback onComplete) {
     Tween::Stop(this, Tag);
     engine::Handle<ScreenFadeEffect> self(this);
-    Tween::Value(Duration)
-        ->From(1)
-        ->To(0)
-        ->OnUpdate([self](float value) {
-            if (self) self->SetAlpha(value);
-        })
-        ->Target(this)
-        ->Tags({Tag})
+    NewFade(1, 0)
         ->OnFinal([self] {
             if (self) self->DropOverlay();
         })
         ->Start();
     // The switch completes while the black fades away.
     BaseEffect::PostProcess(std::move(onComplete));
+}
+
+std::shared_ptr<TweenValue> ScreenFadeEffect::NewFade(float from, float to) {
+    engine::Handle<ScreenFadeEffect> self(this);
+    return Tween::Value(Duration)
+        ->From(from)
+        ->To(to)
+        ->OnUpdate([self](float value) {
+            if (self) self->SetAlpha(value);
+        })
+        ->Target(this)
+        ->Tags({Tag});
 }
 
 void ScreenFadeEffect::OnDestroy() { DropOverlay(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Handle.h"
 #include "player/effects/BaseEffect.h"
 
@@ -7,6 +9,8 @@ namespace engine {
 class Entity;
 class RawImage;
 }  // namespace engine
+
+class TweenValue;
 
 namespace ViziVuzuza {
 
@@ -33,6 +37,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // A fade of the black's alpha on this effect, tagged "fade", not started yet.
+    std::shared_ptr<TweenValue> NewFade(float from, float to);
     void SetAlpha(float alpha) const;
     void DropOverlay();
 
