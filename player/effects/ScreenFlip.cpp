@@ -7,7 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/tween/Tween.h"
 #include "player/AudioManager.h"
 #include "player/Player.h"
@@ -25,7 +27,59 @@ engine::Entity* ParentOf(const engine::Behaviour* behaviour) {
     return behaviour && behaviour->entity() ? behaviour->entity()->parent() : nullptr;
 }
 
+engine::Entity* Stretched(const char* name, engine::Entity* parent) {
+    engine::Entity* e = engine::Entity::Create<engine::RectTransform>(name, parent);
+    e->layer = ScreenFlip::OverlayLayer;
+    auto* rt = e->transformAs<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+    return e;
+}
+
 }  // namespace
+
+ScreenFlip* ScreenFlip::Create(engine::Entity* parent, Player* player, std::shared_ptr<engine::AudioClip> flipClip) {
+    engine::Entity* root = engine::Entity::Create("ScreenFlip", parent);
+    auto* flip = root->AddBehaviour<ScreenFlip>();
+    flip->player = player;
+
+    engine::Entity* cameraObject = engine::Entity::Create("RenderCamera", root);
+    cameraObject->layer = OverlayLayer;
+    auto* camera = cameraObject->AddBehaviour<engine::Camera>();
+    // Orthographic, so the curl's lift only orders the faces; far enough to keep the whole lift.
+    camera->orthographic = true;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 2000;
+    camera->depth = 100;
+    camera->cullingMask = 1u << OverlayLayer;
+    camera->clearFlags = engine::CameraClearFlags::Nothing;
+    flip->renderCamera = camera;
+
+    engine::Entity* canvasObject = engine::Entity::Create<engine::RectTransform>("Canvas", cameraObject);
+    canvasObject->layer = OverlayLayer;
+    auto* canvas = canvasObject->AddBehaviour<engine::Canvas>();
+    canvas->SetRenderMode(engine::Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->planeDistance = 1000;
+    canvas->SetWorldCamera(camera);
+
+    engine::Entity* forwardGroup = Stretched("Forward", canvasObject);
+    flip->forward = Stretched("Page", forwardGroup)->AddBehaviour<PageFlip>();
+    engine::Entity* backwardGroup = Stretched("Backward", canvasObject);
+    flip->backwardImage = Stretched("Under", backwardGroup)->AddBehaviour<engine::RawImage>();
+    flip->backward = Stretched("Page", backwardGroup)->AddBehaviour<PageFlip>();
+    for (PageFlip* page : {flip->forward, flip->backward}) page->SetRaycastTarget(false);
+    flip->backwardImage->SetRaycastTarget(false);
+
+    if (flipClip) {
+        auto* sound = engine::Entity::Create("FlipSound", root)->AddBehaviour<engine::AudioSource>();
+        sound->playOnAwake = false;
+        sound->SetClip(std::move(flipClip));
+        flip->flipSound = sound;
+    }
+    for (engine::Entity* e : {cameraObject, forwardGroup, backwardGroup}) e->SetActive(false);
+    return flip;
+}
 
 engine::Routine ScreenFlip::AtEndOfFrame(std::function<void()> step) {
     co_await engine::EndOfFrame{};

@@ -7,7 +7,9 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+class AudioClip;
 class AudioSource;
+class Entity;
 class Camera;
 class RawImage;
 class RenderTexture;
@@ -52,6 +54,16 @@ public:
     engine::RenderTexture* renderTexture() const { return renderTexture_.get(); }
     // The new scene's camera while it draws into renderTexture, or none.
     engine::Camera* backwardSceneCamera() const { return backwardSceneCamera_.get(); }
+
+    // The layer the overlay and its camera draw on.
+    static constexpr int OverlayLayer = 8;
+
+    // The curl overlay as a host scene holds it, under parent (none: at the top level): the
+    // ScreenFlip object with its camera (orthographic, drawing only the overlay layer over whatever
+    // was drawn before, depth 100), a canvas on that camera, and the forward and backward groups,
+    // each a screen-wide curl graphic (the backward one over the background image). Everything
+    // below the ScreenFlip object starts inactive. The page-turn sound is the given clip, or none.
+    static ScreenFlip* Create(engine::Entity* parent, Player* player, std::shared_ptr<engine::AudioClip> flipClip = nullptr);
 
     // At the end of the current frame, when its picture is finished: capture it and set up a curl.
     void PrepareForward(Callback onComplete);

@@ -11,6 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "player/effects/PageFlip.h"
+#include "player/effects/ScreenFlip.h"
 #include "testing/support/HeadlessGlTest.h"
 
 namespace {
@@ -112,6 +115,73 @@ TEST_F(PageCurlGlTest, HalfCurledPageShowsBothPages) {
         }
     EXPECT_GT(pagePixels, kWidth * kHeight / 20) << "the curling page is visible";
     EXPECT_GT(underPixels, kWidth * kHeight / 2) << "the page under it is visible";
+}
+
+// The whole curl overlay on a real frame: the old page's picture is captured at the end of the
+// frame, then curls away from the new page.
+class ScreenCurlGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight> {
+protected:
+    void SetUp() override {
+        HeadlessGlTest::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Screen::SetSize(kWidth, kHeight);
+        // The book page: a camera clearing to the page's colour, on the layers the overlay leaves.
+        pageCamera = engine::Entity::Create("PageCamera")->AddBehaviour<engine::Camera>();
+        pageCamera->cullingMask = ~(1u << ViziVuzuza::ScreenFlip::OverlayLayer);
+        pageCamera->backgroundColor = engine::Color(1, 0, 0, 1);
+        screenFlip = ViziVuzuza::ScreenFlip::Create(nullptr, nullptr);
+        // The curl's numbers are in screen units of a 1280 x 720 picture.
+        screenFlip->renderCamera->entity()->GetBehaviourInChildren<engine::Canvas>(true)->SetScaleFactor(kWidth / 1280.0f);
+    }
+    void TearDown() override {
+        engine::Engine::Instance().Reset();
+        engine::Screen::Reset();
+        HeadlessGlTest::TearDown();
+    }
+    engine::Image Read() { return engine::RenderSystem::Instance().ReadFrame(engine::TextureFormat::RGBA32); }
+
+    engine::Camera* pageCamera = nullptr;
+    ViziVuzuza::ScreenFlip* screenFlip = nullptr;
+};
+
+TEST_F(ScreenCurlGlTest, ForwardCurlHalfWayShowsTheOldPageCurlingOffTheNewOne) {
+    engine::Engine::Instance().Step(0.02f);
+    bool prepared = false;
+    screenFlip->PrepareForward([&] { prepared = true; });
+    engine::Engine::Instance().Step(0.02f);
+    ASSERT_TRUE(prepared);
+    ASSERT_NE(screenFlip->texture(), nullptr);
+    // The new page is shown behind the overlay.
+    pageCamera->backgroundColor = engine::Color(0, 0, 1, 1);
+    engine::Engine::Instance().Step(0.02f);
+    const auto isOld = [](engine::Rgba8 p) { return p.r > 200 && p.b < 60; };
+    const auto isNew = [](engine::Rgba8 p) { return p.b > 200 && p.r < 60; };
+    EXPECT_TRUE(isOld(Read().GetPixel(kWidth / 2, kHeight / 2))) << "the captured old page lies flat over the new one";
+
+    bool curled = false;
+    screenFlip->FlipForward([&] { curled = true; }, false);
+    for (int i = 0; i < 19; ++i) engine::Engine::Instance().Step(0.02f);  // about half of the 0.75 s
+    ASSERT_FALSE(curled);
+    const float t = screenFlip->forward->Time();
+    EXPECT_GT(t, 0.3f);
+    EXPECT_LT(t, 0.6f);
+    const engine::Image frame = Read();
+    int oldPixels = 0, newPixels = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            oldPixels += isOld(frame.GetPixel(x, y)) ? 1 : 0;
+            newPixels += isNew(frame.GetPixel(x, y)) ? 1 : 0;
+        }
+    EXPECT_GT(oldPixels, kWidth * kHeight / 20) << "the old page is still partly there";
+    EXPECT_GT(newPixels, kWidth * kHeight / 4) << "the new page shows where the old one curled away";
+    EXPECT_TRUE(isOld(frame.GetPixel(2, kHeight - 3))) << "the top left corner turns last";
+    EXPECT_TRUE(isNew(frame.GetPixel(kWidth - 3, 2))) << "the bottom right corner turns first";
+
+    for (int i = 0; i < 30 && !curled; ++i) engine::Engine::Instance().Step(0.02f);
+    EXPECT_TRUE(curled);
+    screenFlip->PostFlip();
+    engine::Engine::Instance().Step(0.02f);
+    EXPECT_TRUE(isNew(Read().GetPixel(2, kHeight - 3))) << "with the overlay gone only the new page shows";
 }
 
 }  // namespace
