@@ -120,7 +120,7 @@ public:
 
     Scene* GetCurrentScene() const override { return currentScene; }
     Scene* GetCurrentPopup() const override;
-    int GetCurrentPageIndex() const;
+    int GetCurrentPageIndex() const override;
     Scene* GetCurrentPage() const override;
     bool Switching() const override { return loading; }
     bool IsFirstPage() const { return GetCurrentPageIndex() <= 0; }
@@ -132,13 +132,13 @@ public:
 
     // Navigation. Each call is ignored, without its completion, without a book, for no scene or
     // the current one, and while a switch runs.
-    void SwitchToScene(Scene* scene, Completion onComplete = nullptr, bool updatePages = false);
+    void SwitchToScene(Scene* scene, Completion onComplete = nullptr, bool updatePages = false) override;
     // Ignored for an index outside the page list.
-    void SwitchToPage(int pageIndex, Completion onComplete = nullptr);
+    void SwitchToPage(int pageIndex, Completion onComplete = nullptr) override;
     // The first page whose record "name" is name; none (and no switch) when there is none.
     Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr);
     // The main menu scene; a book without one hands the reader back to the host (onSwitchBackToStore).
-    void SwitchToMainMenu(Completion onComplete = nullptr);
+    void SwitchToMainMenu(Completion onComplete = nullptr) override;
     // The index in the page list of the first page whose record "name" is name, -1 for none.
     int FindPageIndex(const std::string& name) const;
 
@@ -150,6 +150,14 @@ public:
 
     // The 3D book's template for a scene's own left or right page material; none without one.
     const engine::Material* PageTemplate(bool left) const override;
+
+    // The host's side for the book's buttons, through the host binding.
+    void SetReadMyself(bool value) override { readMyself = value; }
+    bool IsRated() const override;
+    void Rate(std::function<void()> done) override;
+    void OpenURL(const std::string& url) override;
+    void OpenSocialPage(const std::string& url, std::function<void()> done) override;
+    void SwitchBackToStore() override;
 
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.
