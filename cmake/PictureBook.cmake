@@ -36,8 +36,9 @@ endfunction()
 # Every header of the calling folder compiles on its own, with only what its library links: one
 # small source per header that includes it and nothing else, in an object library `name_headers`
 # built with the tests (so a header that leans on an earlier include fails the build).
-# Folders whose headers still lean on one another; each leaves this list when its headers are fixed.
-set(PB_HEADER_CHECK_PENDING foundation/tween)
+# Folders whose headers may still lean on one another (none now); a folder goes here only while its
+# headers are being fixed.
+set(PB_HEADER_CHECK_PENDING)
 
 function(pb_header_check name)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

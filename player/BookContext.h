@@ -38,8 +38,16 @@ public:
         virtual Scene* GetCurrentScene() const = 0;
         virtual Scene* GetCurrentPage() const = 0;
         virtual Scene* GetCurrentPopup() const = 0;
+        // The current page's index in the page list, -1 off the page list.
+        virtual int GetCurrentPageIndex() const = 0;
         // A switch, popup show or hide, reset or scene unload is running.
         virtual bool Switching() const = 0;
+        // Navigation, as the player does it (each ignored while a switch runs).
+        virtual void SwitchToScene(Scene* scene, std::function<void()> onComplete, bool updatePages) = 0;
+        virtual void SwitchToPage(int pageIndex, std::function<void()> onComplete) = 0;
+        virtual Scene* SwitchToPage(const std::string& name, std::function<void()> onComplete) = 0;
+        virtual void SwitchToMainMenu(std::function<void()> onComplete) = 0;
+        virtual void ShowPopup(Scene* popupScene) = 0;
         // Closes the open popup; `complete` when its game was finished rather than left.
         virtual void HidePopup(std::function<void()> onComplete, bool complete) = 0;
         // The 3D book's template for a scene's own left or right page material; none without one.

@@ -278,6 +278,7 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     // The drawing order and shared materials a host set up beside the player serve the tree too.
     if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
     if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
+    if (materialPool && !materialPool->assetsManager) materialPool->assetsManager = assetsManager;
     project = CreateChild<Project>(record);
     if (project->pages.empty()) {
         lastError = project->scenes.empty() ? std::string("the book has no scenes")
@@ -327,7 +328,10 @@ void Player::SubscribePageTextures(Scene& scene) {
 
 void Player::Unload(std::function<void()> onComplete) {
     if (busy) {
-        Tween::Delay(1.0f, [this, onComplete] { Unload(onComplete); })->Target(this)->Start();
+        engine::Handle<Player> self(this);
+        Tween::Delay(1.0f, [self, onComplete] {
+            if (Player* p = self.get()) p->Unload(onComplete);
+        })->Target(this)->Start();
         return;
     }
     if (!project) {

@@ -136,7 +136,7 @@ public:
     // Ignored for an index outside the page list.
     void SwitchToPage(int pageIndex, Completion onComplete = nullptr) override;
     // The first page whose record "name" is name; none (and no switch) when there is none.
-    Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr);
+    Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr) override;
     // The main menu scene; a book without one hands the reader back to the host (onSwitchBackToStore).
     void SwitchToMainMenu(Completion onComplete = nullptr) override;
     // The index in the page list of the first page whose record "name" is name, -1 for none.
@@ -144,7 +144,7 @@ public:
 
     // Popups. Without the animated transitions the popup opens and closes within the call; the
     // scene lifecycle runs in the same order either way.
-    void ShowPopup(Scene* popupScene);
+    void ShowPopup(Scene* popupScene) override;
     void HidePopup() { HidePopup(nullptr, false); }
     void HidePopup(std::function<void()> onComplete, bool complete) override;
 

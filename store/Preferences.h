@@ -21,7 +21,7 @@ public:
     engine::Behaviour* bookStore = nullptr;
 
     engine::Event<int32_t> onCoinsChange;
-    // Accepts subscribers (the language popup); nothing here raises it.
+    // Raised by UserPreferences for every new UI language name (the language popup listens here).
     engine::Event<> onLanguageChange;
     engine::Event<> onAudioVolumeChange;
     engine::Event<> onBookTypeSettingsChanged;

@@ -1,6 +1,7 @@
 #include "store/UIUserID.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "foundation/tween/Tween.h"
 #include "foundation/tween/TweenValue.h"

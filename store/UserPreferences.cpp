@@ -18,6 +18,7 @@
 #include "foundation/misc/NDebug.h"
 #include "store/LanguageUtils.h"
 #include "store/MetricEvents.h"
+#include "store/Preferences.h"
 #include "store/ScenesManager.h"
 #include "store/ShellPlatform.h"
 
@@ -133,6 +134,8 @@ void UserPreferences::SetLanguage(const std::string& value) {
         engine::Localization::SetCurrentLanguage(value);
     }
     onLanguageChange();
+    // The language popup listens on the store settings' event; it is told of every change too.
+    if (Preferences::instance) Preferences::instance->onLanguageChange();
 }
 
 std::string UserPreferences::LanguageCode() const { return LanguageUtils::ConvertLanguageToCode(Language()); }

@@ -23,6 +23,23 @@ class MetricEvents;
 // Setters marked "saved" write the user stores at once; the others leave them dirty until the
 // next Save (pause, quit, disable, or a saving setter).
 //
+// Every store of the shell, and who owns its keys:
+//   store              folder      keys (default; when written)
+//   "user-prefs"       data        the properties below; "new-user-" + version, "like_app_" +
+//                                  version; MetricEvents' "first_start_mertic",
+//                                  "second_start_mertic", "first_book_click", "SystemInfoEvent";
+//                                  AppVersions' "AppVersions", "user_isNewSet_" + n,
+//                                  "UserM4UpdatedEvent", "VersionRegistred" + n; the rate rules'
+//                                  "show_rate_button", "show_native_*_rate"
+//   "user-book-prefs"  data        Structure::Book's per-book keys, Structure::Level's keys
+//   "user-prefs-sync"  data        GUID text -> event record; written at the next save
+//   "user-prefs-tmp"   cache       the last batch; never written
+//   "store-prefs"      data        Preferences: "coins" (0; at once), "badge_count" (0; next save)
+//   "defaults"         data        Preferences: "music_volume", "sfx_volume" (1), "rate_us" (false);
+//                                  here: "is_rated" (false); all at the next save; the daily
+//                                  present's "present-*" keys
+//   "assets"           data        the store file layer's cache records
+//
 // Life: Awake sets `instance` and opens the stores; every OnEnable runs the session rule (a new
 // session when more than 300 s passed since the last disable; at start-up the last disable is 0,
 // so every start is one); Start makes the saved UI language current; pause, quit and OnDisable

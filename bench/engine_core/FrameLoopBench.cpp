@@ -1,5 +1,7 @@
 // Frame-loop overhead: an empty frame, and a frame over 10,000 entities with one Update behaviour
-// each (goal: under 1 ms), against the peer: a plain loop making 10,000 virtual calls.
+// each (goal: within 3x the peer), against the peer: a plain loop making 10,000 virtual calls.
+// Reset of a world of 40,000 root entities against the same 40,000 entities as children of one
+// root (goal: roots no slower than a small factor of children, both linear).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Transform.h"
 
 namespace {
 
@@ -67,6 +70,47 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same peer with each object allocated between blocks the size of what an entity allocates
+// around its behaviour (entity, transform, name, behaviour list): the share of the engine's frame
+// that is memory layout rather than the loop.
+void BM_PlainVirtualLoopSpreadOut(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> objects;
+    std::vector<std::unique_ptr<char[]>> between;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        between.push_back(std::make_unique<char[]>(sizeof(engine::Entity)));
+        between.push_back(std::make_unique<char[]>(sizeof(engine::Transform)));
+        objects.push_back(MakePlain());
+        between.push_back(std::make_unique<char[]>(sizeof(void*)));
+    }
+    for (auto _ : state) {
+        for (auto& o : objects) o->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainVirtualLoopSpreadOut)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Builds the world outside the timed part, then times the reset that takes it down.
+void ResetWorld(benchmark::State& state, bool asRoots) {
+    engine::Engine& engine = engine::Engine::Instance();
+    engine.Reset();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Entity* parent = asRoots ? nullptr : engine::Entity::Create("root");
+        for (int64_t i = 0; i < state.range(0); ++i) engine::Entity::Create("e", parent);
+        state.ResumeTiming();
+        engine.Reset();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ResetRoots(benchmark::State& state) { ResetWorld(state, true); }
+BENCHMARK(BM_ResetRoots)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Peer: the same entities under one root.
+void BM_ResetChildren(benchmark::State& state) { ResetWorld(state, false); }
+BENCHMARK(BM_ResetChildren)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

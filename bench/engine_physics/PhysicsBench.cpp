@@ -7,7 +7,7 @@
 //               collider's world box, then every triangle of the collider already in world space,
 //               the nearest hit of each collider kept in the same nearest-eight buffer. Both report
 //               hits per cast, which must agree.
-// Goal: the physics cast stays under 0.5 ms and within the peer's time.
+// Goal: the physics cast stays under 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <array>

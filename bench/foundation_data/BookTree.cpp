@@ -1,5 +1,6 @@
 #include "bench/foundation_data/BookTree.h"
 
+#include <cstring>
 #include <random>
 
 namespace {
@@ -98,6 +99,17 @@ Value MakeMeshRecord(int meshes, int vertices) {
     return record;
 }
 
+namespace {
+
+template <class T>
+nlohmann::json Packed(const std::vector<T>& items) {
+    std::vector<uint8_t> bytes(items.size() * sizeof(T));
+    if (!items.empty()) std::memcpy(bytes.data(), items.data(), bytes.size());
+    return nlohmann::json::binary(std::move(bytes));
+}
+
+}  // namespace
+
 nlohmann::json ToNlohmann(const Value& v) {
     using J = nlohmann::json;
     switch (v.GetKind()) {
@@ -113,34 +125,22 @@ nlohmann::json ToNlohmann(const Value& v) {
         case Value::Kind::Vector3: return J::array({v.AsVector3().x, v.AsVector3().y, v.AsVector3().z});
         case Value::Kind::Vector4: return J::array({v.AsVector4().x, v.AsVector4().y, v.AsVector4().z, v.AsVector4().w});
         case Value::Kind::Color32: return J::array({v.AsColor32().r, v.AsColor32().g, v.AsColor32().b, v.AsColor32().a});
+        // Typed arrays travel as byte strings of their packed elements, as BOR packs them, so both
+        // sides copy the same payload instead of one building an array of numbers.
         case Value::Kind::Bools: {
-            J a = J::array();
-            for (bool b : *v.AsBools()) a.push_back(b);
-            return a;
+            std::vector<uint8_t> bits((v.AsBools()->size() + 7) / 8);
+            for (size_t i = 0; i < v.AsBools()->size(); ++i) {
+                if ((*v.AsBools())[i]) bits[i >> 3] |= static_cast<uint8_t>(0x80 >> (i & 7));
+            }
+            return J::binary(std::move(bits));
         }
         case Value::Kind::Bytes: return J::binary(*v.AsBytes());
-        case Value::Kind::Ints: return J(*v.AsInts());
-        case Value::Kind::Floats: return J(*v.AsFloats());
-        case Value::Kind::Vector2s: {
-            J a = J::array();
-            for (const auto& p : *v.AsVector2s()) a.push_back(J::array({p.x, p.y}));
-            return a;
-        }
-        case Value::Kind::Vector3s: {
-            J a = J::array();
-            for (const auto& p : *v.AsVector3s()) a.push_back(J::array({p.x, p.y, p.z}));
-            return a;
-        }
-        case Value::Kind::Vector4s: {
-            J a = J::array();
-            for (const auto& p : *v.AsVector4s()) a.push_back(J::array({p.x, p.y, p.z, p.w}));
-            return a;
-        }
-        case Value::Kind::Color32s: {
-            J a = J::array();
-            for (const auto& c : *v.AsColor32s()) a.push_back(J::array({c.r, c.g, c.b, c.a}));
-            return a;
-        }
+        case Value::Kind::Ints: return Packed(*v.AsInts());
+        case Value::Kind::Floats: return Packed(*v.AsFloats());
+        case Value::Kind::Vector2s: return Packed(*v.AsVector2s());
+        case Value::Kind::Vector3s: return Packed(*v.AsVector3s());
+        case Value::Kind::Vector4s: return Packed(*v.AsVector4s());
+        case Value::Kind::Color32s: return Packed(*v.AsColor32s());
         case Value::Kind::List: {
             J a = J::array();
             for (const Value& item : *v.AsList()) a.push_back(ToNlohmann(item));

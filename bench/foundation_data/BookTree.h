@@ -17,5 +17,6 @@ Value MakeBookTree(const BookTreeShape& shape);
 // One array-heavy resource record: a list of meshes (16-bit index range, as engine meshes use).
 Value MakeMeshRecord(int meshes, int vertices);
 
-// The same tree for the peer library: typed arrays and vectors become arrays of numbers.
+// The same tree for the peer library: typed arrays become byte strings of their packed elements
+// (as BOR packs them), single vectors and colours arrays of numbers.
 nlohmann::json ToNlohmann(const Value& value);

@@ -1,17 +1,19 @@
 // Decode and encode of a book-sized data tree in BOR, beside nlohmann-json's CBOR and MessagePack
-// conversion of the same tree and a plain copy of the bytes; removal of table entries one by one
+// of the same tree (typed arrays as byte strings of the same packed elements, so both sides copy
+// the same payloads) and a plain copy of the bytes; the same on a tree of action records only,
+// where no arrays are involved and decoder meets decoder; removal of table entries one by one
 // beside a hash map with an order list. Ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "bench/foundation_data/BookTree.h"
+#include "bench/support/RatioReporter.h"
 #include "foundation/data/BOR.h"
 #include "foundation/data/LZF.h"
 
@@ -25,6 +27,15 @@ struct BookData {
     std::vector<uint8_t> cbor = nlohmann::json::to_cbor(peer);
     std::vector<uint8_t> msgpack = nlohmann::json::to_msgpack(peer);
     std::vector<uint8_t> bookLzf = LZF::Compress(bor).value;
+};
+
+// Action records only: tables of small ints, floats, booleans and short strings.
+struct ActionData {
+    Value actions = MakeBookTree(BookTreeShape{.scenes = 0, .nodesPerScene = 0, .verticesPerMesh = 0, .actions = 20000});
+    std::vector<uint8_t> bor = BOR::Encode(actions).value;
+    nlohmann::json peer = ToNlohmann(actions);
+    std::vector<uint8_t> cbor = nlohmann::json::to_cbor(peer);
+    std::vector<uint8_t> msgpack = nlohmann::json::to_msgpack(peer);
 };
 
 struct MeshData {
@@ -41,11 +52,16 @@ struct MeshData {
 };
 
 BookData* bookData = nullptr;
+ActionData* actionData = nullptr;
 MeshData* meshData = nullptr;
 
 const BookData& Book() {
     if (!bookData) bookData = new BookData();
     return *bookData;
+}
+const ActionData& Actions() {
+    if (!actionData) actionData = new ActionData();
+    return *actionData;
 }
 const MeshData& Mesh() {
     if (!meshData) meshData = new MeshData();
@@ -105,6 +121,27 @@ void NlohmannMsgpackDecodeBook(benchmark::State& state) {
 void NlohmannMsgpackEncodeBook(benchmark::State& state) {
     const auto& d = Book();
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::to_msgpack(d.peer));
+    Bytes(state, d.msgpack.size());
+}
+void BorDecodeActions(benchmark::State& state) { Decode(state, Actions().bor); }
+void BorEncodeActions(benchmark::State& state) {
+    const auto& d = Actions();
+    for (auto _ : state) benchmark::DoNotOptimize(BOR::Encode(d.actions));
+    Bytes(state, d.bor.size());
+}
+void NlohmannCborDecodeActions(benchmark::State& state) {
+    const auto& d = Actions();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::from_cbor(d.cbor));
+    Bytes(state, d.cbor.size());
+}
+void NlohmannCborEncodeActions(benchmark::State& state) {
+    const auto& d = Actions();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::to_cbor(d.peer));
+    Bytes(state, d.cbor.size());
+}
+void NlohmannMsgpackDecodeActions(benchmark::State& state) {
+    const auto& d = Actions();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::from_msgpack(d.msgpack));
     Bytes(state, d.msgpack.size());
 }
 void MemcpyBook(benchmark::State& state) { MemcpyInto(state, Book().bor); }
@@ -199,6 +236,11 @@ BENCHMARK(NlohmannMsgpackDecodeBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BorEncodeBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(NlohmannCborEncodeBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(NlohmannMsgpackEncodeBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BorDecodeActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(NlohmannCborDecodeActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(NlohmannMsgpackDecodeActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BorEncodeActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(NlohmannCborEncodeActions)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(LzfDecompressBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BorDecodeMesh)->Unit(benchmark::kMillisecond);
@@ -209,30 +251,6 @@ BENCHMARK(BorDecodeVertexArray)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BorDecodeUvArray)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HashtableRemoveOneByOne)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(UnorderedMapRemoveOneByOne)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's best time per run (the least disturbed by other work on the machine;
-// use --benchmark_repetitions to take several) so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const std::string name = run.run_name.str();
-            const double t = run.GetAdjustedRealTime();
-            const auto it = times.find(name);
-            if (it == times.end() || t < it->second) times[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-void Ratio(const RatioReporter& r, const char* label, const char* slow, const char* fast, const char* goal) {
-    const auto s = r.times.find(slow);
-    const auto f = r.times.find(fast);
-    if (s == r.times.end() || f == r.times.end() || f->second <= 0) return;
-    std::printf("  %-56s %6.2fx  (%s)\n", label, s->second / f->second, goal);
-}
 
 }  // namespace
 
@@ -246,19 +264,30 @@ int main(int argc, char** argv) {
                     bookData->bor.size(), bookData->cbor.size(), bookData->msgpack.size(), bookData->bookLzf.size());
     }
     if (meshData) std::printf("mesh record: BOR %zu bytes\n", meshData->meshBor.size());
+    if (actionData) {
+        std::printf("action records: BOR %zu bytes, nlohmann CBOR %zu bytes, MessagePack %zu bytes\n",
+                    actionData->bor.size(), actionData->cbor.size(), actionData->msgpack.size());
+    }
     std::printf("ratios (time of the first over the second):\n");
-    Ratio(reporter, "nlohmann CBOR decode / BOR decode", "NlohmannCborDecodeBook", "BorDecodeBook", "goal: at least 3");
-    Ratio(reporter, "nlohmann MessagePack decode / BOR decode", "NlohmannMsgpackDecodeBook", "BorDecodeBook", "peer");
-    Ratio(reporter, "nlohmann CBOR encode / BOR encode", "NlohmannCborEncodeBook", "BorEncodeBook", "peer");
-    Ratio(reporter, "nlohmann MessagePack encode / BOR encode", "NlohmannMsgpackEncodeBook", "BorEncodeBook", "peer");
-    Ratio(reporter, "BOR decode / memcpy, book", "BorDecodeBook", "MemcpyBook", "baseline");
-    Ratio(reporter, "BOR decode / memcpy, array-heavy mesh record", "BorDecodeMesh", "MemcpyMesh", "goal: at most 4");
-    Ratio(reporter, "BOR decode / copy to a fresh vector, mesh record", "BorDecodeMesh", "CopyToFreshVectorMesh",
-          "fair peer: both allocate");
-    Ratio(reporter, "Hashtable remove / unordered_map erase, queue order", "HashtableRemoveOneByOne/shuffled:0",
-          "UnorderedMapRemoveOneByOne/shuffled:0", "peer");
-    Ratio(reporter, "Hashtable remove / unordered_map erase, shuffled", "HashtableRemoveOneByOne/shuffled:1",
-          "UnorderedMapRemoveOneByOne/shuffled:1", "peer");
+    const RatioReporter& r = reporter;
+    r.Ratio("nlohmann CBOR decode / BOR decode, book", "NlohmannCborDecodeBook", "BorDecodeBook", "goal: at least 3");
+    r.Ratio("nlohmann MessagePack decode / BOR decode, book", "NlohmannMsgpackDecodeBook", "BorDecodeBook", "peer");
+    r.Ratio("nlohmann CBOR encode / BOR encode, book", "NlohmannCborEncodeBook", "BorEncodeBook", "peer");
+    r.Ratio("nlohmann MessagePack encode / BOR encode, book", "NlohmannMsgpackEncodeBook", "BorEncodeBook", "peer");
+    r.Ratio("nlohmann CBOR decode / BOR decode, action records", "NlohmannCborDecodeActions", "BorDecodeActions",
+            "decoder against decoder");
+    r.Ratio("nlohmann MessagePack decode / BOR decode, action records", "NlohmannMsgpackDecodeActions",
+            "BorDecodeActions", "decoder against decoder");
+    r.Ratio("nlohmann CBOR encode / BOR encode, action records", "NlohmannCborEncodeActions", "BorEncodeActions",
+            "peer");
+    r.Ratio("BOR decode / memcpy, book", "BorDecodeBook", "MemcpyBook", "baseline");
+    r.Ratio("BOR decode / memcpy, array-heavy mesh record", "BorDecodeMesh", "MemcpyMesh", "goal: at most 4");
+    r.Ratio("BOR decode / copy to a fresh vector, mesh record", "BorDecodeMesh", "CopyToFreshVectorMesh",
+            "fair peer: both allocate");
+    r.Ratio("Hashtable remove / unordered_map erase, queue order", "HashtableRemoveOneByOne/shuffled:0",
+            "UnorderedMapRemoveOneByOne/shuffled:0", "peer");
+    r.Ratio("Hashtable remove / unordered_map erase, shuffled", "HashtableRemoveOneByOne/shuffled:1",
+            "UnorderedMapRemoveOneByOne/shuffled:1", "peer");
     benchmark::Shutdown();
     return 0;
 }

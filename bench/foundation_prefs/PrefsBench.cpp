@@ -1,11 +1,13 @@
 // Load and save of a large preference store (the analytics queue can reach 10,000 entries) beside
-// the plain file operations on the same bytes, in one run:
-//   PrefsLoad      open a store: read the file, decode, build the table
-//   PlainRead      peer: read the same bytes with stdio
-//   PrefsSave      one change, then save: encode, temporary file, fsync, rename
-//   PlainWrite     peer: write the same bytes with stdio, no sync
-//   PlainWriteSync the same plus fsync, to show what durability itself costs
-//   Encode/Decode  the codec alone, in memory
+// peers doing the same work by hand, in one run; ratios are printed at the end:
+//   PrefsLoad          open a store: read the file, decode, build the table
+//   ReadDecode         peer: read the same file with stdio, then BinMsg::Decode
+//   PrefsSave          one change, then save: encode, temporary file, fsync, rename
+//   EncodeWriteSync    peer: BinMsg::Encode, then write the file with stdio and fsync
+//   PlainRead          the read alone
+//   PlainWrite         the write alone, no sync
+//   PlainWriteSync     the same plus fsync, to show what durability itself costs
+//   Encode/Decode      the codec alone, in memory
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
 #include "foundation/prefs/BinMsg.h"
@@ -102,18 +105,33 @@ void BM_PrefsLoad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Folder().bytes.size()));
 }
 
+// The whole file into a fresh buffer, as a load has to.
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> buffer;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    buffer.resize(static_cast<size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+    std::fclose(f);
+    return buffer;
+}
+
 void BM_PlainRead(benchmark::State& state) {
     const std::string path = Folder().path;
-    std::vector<uint8_t> buffer;
     for (auto _ : state) {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        std::fseek(f, 0, SEEK_END);
-        buffer.resize(static_cast<size_t>(std::ftell(f)));
-        std::fseek(f, 0, SEEK_SET);
-        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
-        std::fclose(f);
+        benchmark::DoNotOptimize(ReadFile(path));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(buffer.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Folder().bytes.size()));
+}
+
+void BM_ReadDecode(benchmark::State& state) {
+    const std::string path = Folder().path;
+    for (auto _ : state) {
+        const DecodeResult decoded = BinMsg::Decode(ReadFile(path));
+        benchmark::DoNotOptimize(decoded.value.AsTable()->Count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Folder().bytes.size()));
 }
 
 void BM_PrefsSave(benchmark::State& state) {
@@ -130,19 +148,37 @@ void BM_PrefsSave(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Folder().bytes.size()));
 }
 
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, bool sync) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fflush(f);
+    if (sync) {
+        ::fsync(fileno(f));
+    }
+    std::fclose(f);
+}
+
 void PlainWrite(benchmark::State& state, bool sync) {
     const std::string path = Folder().root / "plain.bin";
     const std::vector<uint8_t>& bytes = Folder().bytes;
     for (auto _ : state) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fflush(f);
-        if (sync) {
-            ::fsync(fileno(f));
-        }
-        std::fclose(f);
+        WriteFile(path, bytes, sync);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+// The store's table, with the same one change per save, encoded with the same estimate.
+void BM_EncodeWriteSync(benchmark::State& state) {
+    const std::string path = Folder().root / "plain.bin";
+    const auto store = Prefs::Load(kStore);
+    const Value table(store->GetData());
+    const int estimate = Prefs::Data::WriteEstimate(store->initialSize());
+    int tick = 0;
+    for (auto _ : state) {
+        store->GetData()->Set("coins-0", ++tick);
+        WriteFile(path, BinMsg::Encode(table, estimate).value, true);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Folder().bytes.size()));
 }
 
 void BM_PlainWrite(benchmark::State& state) { PlainWrite(state, false); }
@@ -168,11 +204,24 @@ void BM_Decode(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PrefsLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrefsSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeWriteSync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteSync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("ratios (time of the first over the second):\n");
+    reporter.Ratio("Prefs load / read + decode", "BM_PrefsLoad", "BM_ReadDecode", "peer doing the same work");
+    reporter.Ratio("Prefs save / encode + write + fsync", "BM_PrefsSave", "BM_EncodeWriteSync",
+                   "peer without the temporary file and rename");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,7 +2,9 @@
 // generated large book (the record read, decompressed and decoded, and its resource table built),
 // against reading and decoding the same record in a plain call sequence; and the manager loading a
 // scene of 200 PNG and WebP pictures from disk through its frame-stepped tasks, against decoding
-// the same files into textures in a plain loop. The files are made at start in a temporary folder.
+// the same files into textures in a plain loop; and 20,000 users of one loaded picture subscribing
+// to it, against handing the texture to 20,000 callbacks in a plain loop. The files are made at
+// start in a temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <webp/encode.h>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +138,13 @@ struct Library {
         while (!done) Frame();
         return ok;
     }
+
+    // The page of pictures, every subscriber sitting in its scene.
+    bool OpenPage() {
+        if (!Open(pagesFolder)) return false;
+        assets->hooks.scopeOf = [](const engine::Object*) { return kScene; };
+        return true;
+    }
 };
 
 Library& TheLibrary() {
@@ -177,12 +187,11 @@ void DecodeLargeBookRecordPlain(benchmark::State& state) {
 
 void LoadSceneOfPictures(benchmark::State& state) {
     Library& lib = TheLibrary();
-    if (!lib.Open(lib.pagesFolder)) {
+    if (!lib.OpenPage()) {
         state.SkipWithError("the page did not open");
         return;
     }
     engine::Object subscriber;
-    lib.assets->hooks.scopeOf = [](const engine::Object*) { return kScene; };
     int delivered = 0;
     auto count = [&](const std::shared_ptr<engine::Texture2D>& t) { delivered += t ? 1 : 0; };
     for (const auto& key : lib.pngKeys) lib.assets->Register<engine::Texture2D>(&subscriber, key, count);
@@ -229,10 +238,67 @@ void DecodePicturesPlainLoop(benchmark::State& state) {
     }
 }
 
+// --- One picture shared by a whole page ---
+
+constexpr int kSharers = 20000;
+
+// 20,000 users (the meshes of a busy cover) subscribing to one picture that is already loaded:
+// every one of them must end up holding the texture.
+void SubscribeManyToOneTexture(benchmark::State& state) {
+    Library& lib = TheLibrary();
+    if (!lib.OpenPage()) {
+        state.SkipWithError("the page did not open");
+        return;
+    }
+    engine::Object subscriber;
+    const std::string& key = lib.pngKeys.front();
+    lib.assets->Register<engine::Texture2D>(&subscriber, key, {});
+    bool loaded = false;
+    lib.assets->LoadScene(kScene, [&] { loaded = true; });
+    while (!loaded) lib.Frame();
+    engine::Object users;
+    int64_t calls = 0;
+    for (auto _ : state) {
+        int holding = 0;
+        calls = 0;
+        for (int i = 0; i < kSharers; ++i) {
+            lib.assets->Register<engine::Texture2D>(&users, key, [&](const std::shared_ptr<engine::Texture2D>& t) {
+                calls++;
+                if (t) holding++;
+            });
+        }
+        if (holding < kSharers) state.SkipWithError("not every user holds the picture");
+        state.PauseTiming();
+        lib.assets->UnRegister(&users);
+        state.ResumeTiming();
+    }
+    state.counters["calls"] = static_cast<double>(calls);
+    lib.assets->hooks.scopeOf = {};
+    lib.assets->UnloadAll();
+}
+
+// The peer: the same texture handed to 20,000 callbacks kept in a list, each called once.
+void HandTextureToCallbacksPlainLoop(benchmark::State& state) {
+    auto texture = std::make_shared<engine::Texture2D>(4, 4);
+    for (auto _ : state) {
+        int holding = 0;
+        std::vector<std::function<void(const std::shared_ptr<engine::Texture2D>&)>> callbacks;
+        for (int i = 0; i < kSharers; ++i) {
+            callbacks.emplace_back([&](const std::shared_ptr<engine::Texture2D>& t) {
+                if (t) holding++;
+            });
+            callbacks.back()(texture);
+        }
+        benchmark::DoNotOptimize(holding);
+    }
+}
+
 BENCHMARK(OpenLargeBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeLargeBookRecordPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSceneOfPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodePicturesPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(SubscribeManyToOneTexture)->Unit(benchmark::kMillisecond);
+BENCHMARK(HandTextureToCallbacksPlainLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

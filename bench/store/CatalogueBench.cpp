@@ -1,8 +1,8 @@
 // Opening the store's catalogue: a 1,000-book "data.bor" (one locale, with collections,
 // categories and a help page, as the content server publishes it) parsed into the catalogue
 // model, beside the BOR decode of the same bytes alone, in one run:
-//   CatalogueParse   Data::Parse: decode, validate, build every book with its screen paths,
-//                    resolve the groups, look up the new-book marks
+//   CatalogueParse   Data::Parse: decode, validate, build every book (its screen paths are made
+//                    when a widget asks), resolve the groups, read the session for the new marks
 //   BorDecodeOnly    peer: BOR::Decode of the same bytes
 // Goal: the parse takes at most twice the decode.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -15,7 +16,8 @@ class Transform;
 //   Awake        once, when the entity is first active in the hierarchy (at once if it already is)
 //   OnEnable     each time it becomes enabled while the entity is active in the hierarchy
 //   Start        once, before its first Update (at the start of the next frame)
-//   FixedUpdate  per fixed step; Update, LateUpdate per frame; only while enabled and active
+//   FixedUpdate  per fixed step; Update, LateUpdate per frame; only while enabled and active, and
+//                only for classes that override them (see the private defaults below)
 //   OnDisable    each time it stops being enabled-and-active (also before OnDestroy)
 //   OnDestroy    once, when destroyed, if Awake ran
 // A constructor cannot reach entity() yet; use Awake.
@@ -37,9 +39,6 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -60,6 +59,25 @@ public:
 private:
     friend class Engine;
     friend class Entity;
+
+    // The per-frame hooks. Override them (with any access) to be called; the frame loop calls only
+    // behaviours that do. How it knows: the engine's defaults are private, so no override can call
+    // them, and a default that runs at all proves the behaviour's class has no override of that
+    // hook. The first call of a default takes the behaviour off that hook's list for good (for
+    // every later enable too); its other hooks are unaffected.
+    virtual void Update() { engineHooks_ &= static_cast<uint8_t>(~EngineHookBit(EngineList::Update)); }
+    virtual void LateUpdate() { engineHooks_ &= static_cast<uint8_t>(~EngineHookBit(EngineList::LateUpdate)); }
+    virtual void FixedUpdate() { engineHooks_ &= static_cast<uint8_t>(~EngineHookBit(EngineList::FixedUpdate)); }
+
+    // The engine's lists: every live behaviour, then one list per frame hook. engineHooks_ has the
+    // bit of each hook this behaviour may override (all until a default ran); engineListIndex_ is
+    // its place in each list (-1 when not listed).
+    enum class EngineList : int { Live, FixedUpdate, Update, LateUpdate, Count };
+    static constexpr uint8_t EngineHookBit(EngineList list) { return static_cast<uint8_t>(1u << static_cast<int>(list)); }
+    uint8_t engineHooks_ = EngineHookBit(EngineList::FixedUpdate) | EngineHookBit(EngineList::Update) |
+                           EngineHookBit(EngineList::LateUpdate);
+    int engineListIndex_[static_cast<int>(EngineList::Count)] = {-1, -1, -1, -1};
+
     void RequestDestroy(bool immediate) override;
     // Brings the callbacks in line with the enabled flag and the entity's activity.
     void Refresh();
@@ -68,10 +86,9 @@ private:
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
-    bool live_ = false;           // OnEnable ran and OnDisable has not: in the engine's update list
+    bool live_ = false;           // OnEnable ran and OnDisable has not: in the engine's lists
     bool destroying_ = false;
     bool destroyQueued_ = false;
-    int liveIndex_ = -1;
     int startIndex_ = -1;
     int routineCount_ = 0;
 };

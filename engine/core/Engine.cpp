@@ -41,52 +41,97 @@ Engine& Engine::Instance() {
 
 Engine::Engine() {
     TimeState::Get().Reset();
-    levels_.push_back(std::make_unique<Level>("Main"));
-    activeLevel_ = levels_.back().get();
 }
 
-int Engine::liveBehaviourCount() const { return static_cast<int>(live_.size() - liveHoles_); }
+// The engine's lists are indexed as Behaviour::EngineList: 0 is every live behaviour.
+constexpr int kLive = 0;
+
+int Engine::liveBehaviourCount() const {
+    const BehaviourList& live = lists_[kLive];
+    return static_cast<int>(live.items.size() - live.holes);
+}
 
 void Engine::AddLive(Behaviour* b) {
-    b->liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(b);
+    // Every live behaviour is listed for pause and quit, and for each frame hook it may override.
+    for (int list = 0; list < kListCount; ++list) {
+        if (list != kLive && !(b->engineHooks_ & (1u << list))) continue;
+        std::vector<ListEntry>& items = lists_[list].items;
+        b->engineListIndex_[list] = static_cast<int>(items.size());
+        items.push_back({b, b->started_});
+    }
     if (!b->started_ && b->startIndex_ < 0) {
         b->startIndex_ = static_cast<int>(starting_.size());
         starting_.push_back(b);
     }
 }
 
+void Engine::Unlist(Behaviour* b, int list) {
+    static_assert(kListCount == static_cast<int>(Behaviour::EngineList::Count));
+    static_assert(kLive == static_cast<int>(Behaviour::EngineList::Live));
+    int& index = b->engineListIndex_[list];
+    if (index < 0) return;
+    lists_[list].items[static_cast<size_t>(index)] = {nullptr, false};
+    index = -1;
+    ++lists_[list].holes;
+}
+
+void Engine::MarkStarted(Behaviour* b) {
+    b->started_ = true;
+    for (int list = 0; list < kListCount; ++list)
+        if (int index = b->engineListIndex_[list]; index >= 0) lists_[list].items[static_cast<size_t>(index)].started = true;
+}
+
 void Engine::RemoveLive(Behaviour* b) {
-    if (b->liveIndex_ < 0) return;
-    live_[static_cast<size_t>(b->liveIndex_)] = nullptr;
-    b->liveIndex_ = -1;
-    ++liveHoles_;
+    for (int list = 0; list < kListCount; ++list) Unlist(b, list);
 }
 
 void Engine::Compact() {
-    if (iterating_ > 0 || liveHoles_ == 0) return;
-    size_t out = 0;
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Behaviour* b = live_[i];
-        if (!b) continue;
-        b->liveIndex_ = static_cast<int>(out);
-        live_[out++] = b;
+    if (iterating_ > 0) return;
+    for (int list = 0; list < kListCount; ++list) {
+        BehaviourList& l = lists_[list];
+        if (l.holes == 0) continue;
+        size_t out = 0;
+        for (size_t i = 0; i < l.items.size(); ++i) {
+            const ListEntry entry = l.items[i];
+            if (!entry.behaviour) continue;
+            entry.behaviour->engineListIndex_[list] = static_cast<int>(out);
+            l.items[out++] = entry;
+        }
+        l.items.resize(out);
+        l.holes = 0;
     }
-    live_.resize(out);
-    liveHoles_ = 0;
 }
 
 // Behaviours enabled while a pass runs join the list behind it and are first called next pass.
 template <class F>
-void Engine::ForEachLive(F&& f) {
+void Engine::ForEachIn(int list, F&& f) {
     Compact();
     ++iterating_;
-    size_t n = live_.size();
+    std::vector<ListEntry>& items = lists_[list].items;
+    size_t n = items.size();
+    // Behaviours lie apart in memory, each next to its entity; fetching a few ahead lets those
+    // reads overlap instead of waiting for each in turn.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = live_[i];
-        if (b && b->started_) f(b);
+        if (i + kAhead < n) __builtin_prefetch(items[i + kAhead].behaviour);
+        const ListEntry entry = items[i];
+        if (entry.started) f(entry.behaviour, i);
     }
     --iterating_;
+}
+
+template <class F>
+void Engine::RunHook(int list, const char* name, F&& call) {
+    ForEachIn(list, [&](Behaviour* b, size_t i) {
+        try {
+            call(b);
+        } catch (...) {
+            LogCallbackFailure(b, name);
+        }
+        // Still in its place means still alive (a removal leaves a hole, a new entry goes behind).
+        // A default that ran cleared its bit: the behaviour's class has no such hook.
+        if (lists_[list].items[i].behaviour == b && !(b->engineHooks_ & (1u << list))) Unlist(b, list);
+    });
 }
 
 void Engine::RunStarts() {
@@ -97,7 +142,7 @@ void Engine::RunStarts() {
         starting_[i] = nullptr;
         b->startIndex_ = -1;
         if (!b->live_ || b->started_) continue;
-        b->started_ = true;
+        MarkStarted(b);
         try {
             b->Start();
         } catch (...) {
@@ -116,13 +161,8 @@ void Engine::RunFixed() {
         fixedAccumulator_ -= step;
         t.fixedTimeTicks += step;
         t.inFixedStep = true;
-        ForEachLive([](Behaviour* b) {
-            try {
-                b->FixedUpdate();
-            } catch (...) {
-                LogCallbackFailure(b, "FixedUpdate");
-            }
-        });
+        RunHook(static_cast<int>(Behaviour::EngineList::FixedUpdate), "FixedUpdate",
+                [](Behaviour* b) { b->FixedUpdate(); });
         t.inFixedStep = false;
     }
 }
@@ -151,22 +191,11 @@ void Engine::Step(float dt) {
     RunStarts();
     RunFixed();
     RunStarts();
-    ForEachLive([](Behaviour* b) {
-        try {
-            b->Update();
-        } catch (...) {
-            LogCallbackFailure(b, "Update");
-        }
-    });
+    RunHook(static_cast<int>(Behaviour::EngineList::Update), "Update", [](Behaviour* b) { b->Update(); });
     FireGuarded(onUpdate, "onUpdate");
     RunRoutines(false);
-    ForEachLive([](Behaviour* b) {
-        try {
-            b->LateUpdate();
-        } catch (...) {
-            LogCallbackFailure(b, "LateUpdate");
-        }
-    });
+    RunHook(static_cast<int>(Behaviour::EngineList::LateUpdate), "LateUpdate",
+            [](Behaviour* b) { b->LateUpdate(); });
     FireGuarded(onLateUpdate, "onLateUpdate");
     FireGuarded(onRender, "onRender");
     ++t.renderedFrameCount;
@@ -198,7 +227,7 @@ int Engine::Run(int maxFrames) {
 void Engine::Pause(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    ForEachLive([paused](Behaviour* b) {
+    ForEachIn(kLive, [paused](Behaviour* b, size_t) {
         try {
             b->OnApplicationPause(paused);
         } catch (...) {
@@ -211,7 +240,7 @@ void Engine::Pause(bool paused) {
 void Engine::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    ForEachLive([](Behaviour* b) {
+    ForEachIn(kLive, [](Behaviour* b, size_t) {
         try {
             b->OnApplicationQuit();
         } catch (...) {
@@ -230,25 +259,7 @@ void Engine::FlushDestroys() {
         if (life->object) Object::DestroyImmediate(life->object);
     }
     destroyQueue_.clear();
-    for (size_t i = 0; i < levels_.size();) {
-        Level* level = levels_[i].get();
-        if (!level->unloading_) {
-            ++i;
-            continue;
-        }
-        level->DestroyAllNow();
-        if (activeLevel_ == level) activeLevel_ = nullptr;
-        if (persistentLevel_ == level) persistentLevel_ = nullptr;
-        levels_.erase(levels_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    if (!activeLevel_) {
-        for (auto& level : levels_)
-            if (level.get() != persistentLevel_) activeLevel_ = level.get();
-        if (!activeLevel_) {
-            levels_.push_back(std::make_unique<Level>("Main"));
-            activeLevel_ = levels_.back().get();
-        }
-    }
+    Level::RemoveUnloaded();
 }
 
 void Engine::Reset() {
@@ -259,25 +270,23 @@ void Engine::Reset() {
     for (size_t i = 0; i < routines_.size(); ++i)
         if (routines_[i]) StopTask(*routines_[i]);
     // Index loops: OnDestroy may create levels or routines while this runs.
-    for (size_t i = 0; i < levels_.size(); ++i) levels_[i]->DestroyAllNow();
+    Level::DestroyAllRoots();
     for (size_t i = 0; i < routines_.size(); ++i)
         if (routines_[i]) StopTask(*routines_[i]);
     routines_.clear();
     routineHoles_ = 0;
-    levels_.clear();
-    persistentLevel_ = nullptr;
-    buildingLevel_ = nullptr;
+    Level::StartOver();
     destroyQueue_.clear();
-    live_.clear();
-    liveHoles_ = 0;
+    for (BehaviourList& list : lists_) {
+        list.items.clear();
+        list.holes = 0;
+    }
     starting_.clear();
     fixedAccumulator_ = 0;
     paused_ = false;
     quitRequested_ = false;
     targetFrameRate = -1;
     TimeState::Get().Reset();
-    levels_.push_back(std::make_unique<Level>("Main"));
-    activeLevel_ = levels_.back().get();
     FireGuarded(onReset, "onReset");
 }
 

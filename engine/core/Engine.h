@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,6 @@ namespace engine {
 
 class Behaviour;
 class Entity;
-class Level;
 
 // The frame loop. One frame, in this order:
 //   onPollEvents          the window pumps its events into Input
@@ -25,8 +25,10 @@ class Level;
 //   onRender
 //   end-of-frame routines, onEndOfFrame
 //   deferred destroys
-// Everything runs on the main thread. Event subscriptions survive Reset (libraries subscribe once);
-// libraries that keep world state subscribe to onReset to drop it.
+// FixedUpdate, Update and LateUpdate reach only behaviours whose class overrides them, in the order
+// the behaviours were enabled (see Behaviour). Everything runs on the main thread. Event
+// subscriptions survive Reset (libraries subscribe once); libraries that keep world state
+// subscribe to onReset to drop it.
 class Engine {
 public:
     static Engine& Instance();
@@ -76,7 +78,6 @@ public:
 private:
     friend class Behaviour;
     friend class Entity;
-    friend class Level;
     Engine();
 
     void AddLive(Behaviour* b);
@@ -90,11 +91,27 @@ private:
     void StopRoutinesOf(void* owner);
     void StopTask(RoutineTask& task);
     void ResumeTask(RoutineTask& task);
+    // Calls f on every started behaviour of one list; see Behaviour for the lists.
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachIn(int list, F&& f);
+    // One frame hook over its list; behaviours whose default ran leave the list.
+    template <class F>
+    void RunHook(int list, const char* name, F&& call);
 
-    std::vector<Behaviour*> live_;
-    size_t liveHoles_ = 0;
+    // A list of behaviours in enable order; removal leaves a hole until the next compaction. Each
+    // entry carries whether its behaviour has started, so a pass reads a behaviour only to call it.
+    struct ListEntry {
+        Behaviour* behaviour;
+        bool started;
+    };
+    struct BehaviourList {
+        std::vector<ListEntry> items;
+        size_t holes = 0;
+    };
+    void Unlist(Behaviour* b, int list);
+    void MarkStarted(Behaviour* b);
+    static constexpr int kListCount = 4;
+    BehaviourList lists_[kListCount];  // indexed by Behaviour::EngineList
     std::vector<Behaviour*> starting_;
     int iterating_ = 0;
     std::vector<std::shared_ptr<ObjectLife>> destroyQueue_;
@@ -106,11 +123,6 @@ private:
     bool inFrame_ = false;
     bool paused_ = false;
     bool quitRequested_ = false;
-
-    std::vector<std::unique_ptr<Level>> levels_;
-    Level* activeLevel_ = nullptr;
-    Level* buildingLevel_ = nullptr;
-    Level* persistentLevel_ = nullptr;
 };
 
 }  // namespace engine

@@ -30,8 +30,7 @@ Entity* Entity::CreateWith(std::string name, Entity* parent, std::unique_ptr<Tra
     if (parent) {
         e->transform_->SetParentRaw(parent->transform_.get(), -1);
     } else {
-        Engine& engine = Engine::Instance();
-        e->level_ = engine.buildingLevel_ ? engine.buildingLevel_ : engine.activeLevel_;
+        e->level_ = Level::ForNewRoot();
         e->transform_->SetParentRaw(nullptr, -1);
     }
     e->transform_->MarkDirtyTree();
@@ -56,8 +55,7 @@ Entity* Entity::CloneTree(const Entity* original, Entity* parent, CloneMap& map)
     if (parent) {
         e->transform_->SetParentRaw(parent->transform_.get(), -1);
     } else {
-        Engine& engine = Engine::Instance();
-        e->level_ = engine.buildingLevel_ ? engine.buildingLevel_ : engine.activeLevel_;
+        e->level_ = Level::ForNewRoot();
         e->suspended_ = true;
         e->transform_->SetParentRaw(nullptr, -1);
     }
@@ -99,9 +97,8 @@ Entity* Entity::Clone(const Entity* original, Entity* parent, CloneMap* map) {
 }
 
 Entity* Entity::Find(std::string_view entityName) {
-    Engine& engine = Engine::Instance();
-    for (auto& level : engine.levels_) {
-        for (Transform* root : level->roots_) {
+    for (int i = 0; i < Level::count(); ++i) {
+        for (Transform* root : Level::GetAt(i)->roots_) {
             Entity* e = root->entity_;
             if (!e->activeInHierarchy_) continue;
             if (e->name == entityName) return e;
@@ -114,14 +111,10 @@ Entity* Entity::Find(std::string_view entityName) {
 void Entity::DontDestroyOnLoad(Entity* entity) {
     if (!entity) return;
     Transform* root = entity->transform_->root();
-    Engine& engine = Engine::Instance();
-    if (!engine.persistentLevel_) {
-        engine.levels_.push_back(std::make_unique<Level>("DontDestroyOnLoad"));
-        engine.persistentLevel_ = engine.levels_.back().get();
-    }
-    if (root->entity_->level_ == engine.persistentLevel_) return;
+    Level* persistent = Level::Persistent();
+    if (root->entity_->level_ == persistent) return;
     root->RemoveFromSiblings();
-    root->entity_->level_ = engine.persistentLevel_;
+    root->entity_->level_ = persistent;
     root->SetParentRaw(nullptr, -1);
 }
 

@@ -45,6 +45,19 @@ private:
     friend class Engine;
     friend class Entity;
     friend class Transform;
+    // Every level of the world: the active one, the one a builder is filling, the one that keeps
+    // DontDestroyOnLoad roots. Starts with one empty level "Main".
+    struct List;
+    static List& list();
+    // Where a new root entity goes: the level being built, else the active one.
+    static Level* ForNewRoot();
+    // The level of DontDestroyOnLoad roots, made on first use.
+    static Level* Persistent();
+    // Engine hooks: destroy the roots of every level at once (OnDestroy may add levels meanwhile);
+    // drop every level and start again from an empty "Main"; remove levels whose unload finished.
+    static void DestroyAllRoots();
+    static void StartOver();
+    static void RemoveUnloaded();
     void DestroyAllNow();
 
     std::string name_;

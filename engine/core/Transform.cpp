@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Entity.h"
@@ -168,9 +169,11 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::RemoveFromSiblings() {
+    // Searched from the back: whole trees and levels are taken down last root first, so each
+    // removal finds its entry at once and erases nothing in front of it.
     auto& list = SiblingList();
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it != list.end()) list.erase(it);
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 Transform* Transform::Find(std::string_view name) const {

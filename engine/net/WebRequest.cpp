@@ -396,13 +396,13 @@ WebRequest::Failure FailureOf(CURLcode code) {
         case CURLE_COULDNT_RESOLVE_PROXY: return F::UnknownHost;
         case CURLE_OPERATION_TIMEDOUT: return F::TimedOut;
         case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CIPHER: return F::Tls;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS: return F::Tls;
+        case CURLE_SSL_INVALIDCERTSTATUS: return F::Certificate;
         case CURLE_PARTIAL_FILE:
         case CURLE_RECV_ERROR:
         case CURLE_GOT_NOTHING: return F::CutShort;
@@ -425,7 +425,7 @@ void WebRequest::Finish(int code) {
             failure = Failure::TooLarge;
         } else if (certificateRefused_) {
             message = "Certificate refused";
-            failure = Failure::Tls;
+            failure = Failure::Certificate;
         } else if (!detail.empty()) {
             message += ": " + detail;
         }

@@ -31,7 +31,7 @@ public:
     enum class Method { Get, Post, Put, Head, Delete };
     enum class Result { InProgress, Success, ConnectionError, ProtocolError, Aborted };
     // What went wrong on the way, for messages that say it in words.
-    enum class Failure { None, Refused, UnknownHost, TimedOut, Tls, TooLarge, CutShort, Http, Aborted, Other };
+    enum class Failure { None, Refused, UnknownHost, TimedOut, Tls, Certificate, TooLarge, CutShort, Http, Aborted, Other };
 
     struct Certificate {
         std::vector<uint8_t> der;  // the leaf certificate, DER-encoded

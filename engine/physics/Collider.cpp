@@ -27,28 +27,17 @@ const Matrix4x4& Collider::localToWorld() const { return transform().localToWorl
 
 const Matrix4x4& Collider::worldToLocal() const { return transform().worldToLocalMatrix(); }
 
-bool Collider::Changed(uint64_t& stamp) const {
-    uint64_t now = (static_cast<uint64_t>(shapeVersion_) << 32) | transform().changeCount();
-    if (now == stamp) return false;
-    stamp = now;
-    return true;
-}
-
-const Bounds& Collider::bounds() const {
-    if (!entity()) return worldBounds_;
-    if (Changed(boundsStamp_)) {
-        Bounds local = LocalBounds();
-        const Matrix4x4& m = localToWorld();
-        Vector3 c = m.MultiplyPoint3x4(local.center);
-        Vector3 e = local.extents;
-        // Each world axis reaches as far as the absolute matrix rows take the local half sizes.
-        Vector3 we(std::fabs(m.m[0]) * e.x + std::fabs(m.m[4]) * e.y + std::fabs(m.m[8]) * e.z,
-                   std::fabs(m.m[1]) * e.x + std::fabs(m.m[5]) * e.y + std::fabs(m.m[9]) * e.z,
-                   std::fabs(m.m[2]) * e.x + std::fabs(m.m[6]) * e.y + std::fabs(m.m[10]) * e.z);
-        worldBounds_.center = c;
-        worldBounds_.extents = we;
-    }
-    return worldBounds_;
+void Collider::UpdateBounds() const {
+    Bounds local = LocalBounds();
+    const Matrix4x4& m = localToWorld();
+    Vector3 c = m.MultiplyPoint3x4(local.center);
+    Vector3 e = local.extents;
+    // Each world axis reaches as far as the absolute matrix rows take the local half sizes.
+    Vector3 we(std::fabs(m.m[0]) * e.x + std::fabs(m.m[4]) * e.y + std::fabs(m.m[8]) * e.z,
+               std::fabs(m.m[1]) * e.x + std::fabs(m.m[5]) * e.y + std::fabs(m.m[9]) * e.z,
+               std::fabs(m.m[2]) * e.x + std::fabs(m.m[6]) * e.y + std::fabs(m.m[10]) * e.z);
+    worldBounds_.center = c;
+    worldBounds_.extents = we;
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {

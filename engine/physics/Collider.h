@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Entity.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
@@ -27,8 +28,12 @@ public:
     // The first body on this entity or above it, or nullptr.
     Rigidbody* attachedRigidbody() const;
 
-    // Axis-aligned box around the shape in world space.
-    const Bounds& bounds() const;
+    // Axis-aligned box around the shape in world space. Ray casts ask every collider for it, so
+    // the check that it is still current is inline.
+    const Bounds& bounds() const {
+        if (entity() && Changed(boundsStamp_)) UpdateBounds();
+        return worldBounds_;
+    }
 
     // This collider alone, enabled or not. A ray that starts inside a solid shape does not hit it.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity()) const;
@@ -64,10 +69,16 @@ protected:
     const Matrix4x4& localToWorld() const;
     const Matrix4x4& worldToLocal() const;
     // True when the transform or shape changed since the caller last looked with this stamp.
-    bool Changed(uint64_t& stamp) const;
+    bool Changed(uint64_t& stamp) const {
+        const uint64_t now = (static_cast<uint64_t>(shapeVersion_) << 32) | entity()->transform().changeCount();
+        if (now == stamp) return false;
+        stamp = now;
+        return true;
+    }
 
 private:
     friend class PhysicsWorld;
+    void UpdateBounds() const;
     bool isTrigger_ = false;
     int worldIndex_ = -1;
     uint32_t shapeVersion_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/image/WebpCodec.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
@@ -134,6 +135,8 @@ void ImageLoader::Texture::Load() {
         return;
     }
     www = engine::WebRequest::Get(path);
+    // No picture the decoders accept takes more than four bytes a pixel, plus its file's own chunks.
+    www->SetMaxResponseBytes(uint64_t(engine::ImageLimits{}.maxPixels) * 4 + (uint64_t(1) << 20));
     www->Send();
 }
 
@@ -173,7 +176,7 @@ std::shared_ptr<engine::Texture2D> ImageLoader::Texture::GetTextureFromWebp() {
     std::string source = prepared() && PreparedFileExists() ? preparedPath : path;
 
     std::vector<uint8_t> bytes;
-    if (source.find(_pathForWWW) != std::string::npos) {
+    if (source.find(pathForWWW) != std::string::npos) {
         auto request = engine::WebRequest::Get(source);
         if (!request->WaitForCompletion(kBlockingFetchSeconds)) {
             engine::Log::Error("LoadFileWithWebRequestForAndroid error: timed out");

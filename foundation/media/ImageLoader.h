@@ -37,7 +37,7 @@ public:
     class Texture;
 
     // Paths holding this are fetched rather than read as files.
-    static constexpr const char* _pathForWWW = "://";
+    static constexpr const char* pathForWWW = "://";
 
     // One entry per key for the life of the component (entries are shared: a holder stays safe
     // after ClearCache dropped them).

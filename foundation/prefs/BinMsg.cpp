@@ -125,9 +125,9 @@ Value Shared(T&& array) {
 EncodeResult BinMsg::Encode(const Value& o, int estimateSize) {
     BinMsg codec;
     if (!codec.EncodeValue(o, estimateSize)) {
-        return EncodeResult::Failure(std::move(codec.failure));
+        return EncodeResult::Failure(std::move(codec.failure_));
     }
-    return EncodeResult::Success(std::move(codec.data));
+    return EncodeResult::Success(std::move(codec.data_));
 }
 
 DecodeResult BinMsg::Decode(std::span<const uint8_t> bytes) {
@@ -140,7 +140,7 @@ DecodeResult BinMsg::Decode(std::span<const uint8_t> bytes) {
     } catch (const DecodeFailure& failure) {
         return DecodeResult::Failure(failure.position, failure.reason);
     } catch (const std::bad_alloc&) {
-        return DecodeResult::Failure(codec.index, "out of memory");
+        return DecodeResult::Failure(codec.index_, "out of memory");
     }
 }
 
@@ -166,42 +166,42 @@ uint32_t BinMsg::Adler32(std::span<const uint8_t> data, size_t offset, size_t le
 // Writing
 
 bool BinMsg::EncodeValue(const Value& o, int estimateSize) {
-    data.assign(static_cast<size_t>(std::max(estimateSize, 256)) + 256, 0);
-    index = 6;
-    stringCounter = 0;
-    objectCounter = 0;
+    data_.assign(static_cast<size_t>(std::max(estimateSize, 256)) + 256, 0);
+    index_ = 6;
+    stringCounter_ = 0;
+    objectCounter_ = 0;
     Add(o, 0);
-    if (failed) {
-        data.clear();
+    if (failed_) {
+        data_.clear();
         return false;
     }
-    data.resize(index);
-    data[0] = static_cast<uint8_t>((stringCounter >> 8) & 0xFF);
-    data[1] = static_cast<uint8_t>(std::min(objectCounter, 65535) >> 8);
+    data_.resize(index_);
+    data_[0] = static_cast<uint8_t>((stringCounter_ >> 8) & 0xFF);
+    data_[1] = static_cast<uint8_t>(std::min(objectCounter_, 65535) >> 8);
     return true;
 }
 
 void BinMsg::Reserve(size_t bytes) {
-    if (index + bytes <= data.size()) {
+    if (index_ + bytes <= data_.size()) {
         return;
     }
-    data.resize(std::max(data.size() * 2, index + bytes));
+    data_.resize(std::max(data_.size() * 2, index_ + bytes));
 }
 
 void BinMsg::PutU16(uint16_t v) {
-    data[index++] = static_cast<uint8_t>(v);
-    data[index++] = static_cast<uint8_t>(v >> 8);
+    data_[index_++] = static_cast<uint8_t>(v);
+    data_[index_++] = static_cast<uint8_t>(v >> 8);
 }
 
 void BinMsg::PutU32(uint32_t v) {
     for (int i = 0; i < 4; ++i) {
-        data[index++] = static_cast<uint8_t>(v >> (8 * i));
+        data_[index_++] = static_cast<uint8_t>(v >> (8 * i));
     }
 }
 
 void BinMsg::PutU64(uint64_t v) {
     for (int i = 0; i < 8; ++i) {
-        data[index++] = static_cast<uint8_t>(v >> (8 * i));
+        data_[index_++] = static_cast<uint8_t>(v >> (8 * i));
     }
 }
 
@@ -210,9 +210,9 @@ void BinMsg::PutF32(float v) { PutU32(std::bit_cast<uint32_t>(v)); }
 void BinMsg::PutF64(double v) { PutU64(std::bit_cast<uint64_t>(v)); }
 
 void BinMsg::Fail(std::string reason) {
-    if (!failed) {
-        failed = true;
-        failure = std::move(reason);
+    if (!failed_) {
+        failed_ = true;
+        failure_ = std::move(reason);
     }
 }
 
@@ -271,8 +271,8 @@ void BinMsg::AddString(const std::string& s) {
     const size_t count = ascii ? s.size() : units.size();
     const bool rememberable = count >= 1 && count <= 255;
     if (rememberable) {
-        const auto found = usedStrings.find(s);
-        if (found != usedStrings.end()) {
+        const auto found = usedStrings_.find(s);
+        if (found != usedStrings_.end()) {
             const int32_t id = found->second;
             Reserve(3);
             if (id < 1024) {
@@ -289,8 +289,8 @@ void BinMsg::AddString(const std::string& s) {
         if (!AddCount(KindAscii, 1, count)) {
             return;
         }
-        std::memcpy(data.data() + index, s.data(), count);
-        index += count;
+        std::memcpy(data_.data() + index_, s.data(), count);
+        index_ += count;
     } else {
         if (!AddCount(KindUnicode, 3, count)) {
             return;
@@ -308,8 +308,8 @@ void BinMsg::AddString(const std::string& s) {
             }
         }
     }
-    if (rememberable && stringCounter < 65536) {
-        usedStrings.emplace(s, stringCounter++);
+    if (rememberable && stringCounter_ < 65536) {
+        usedStrings_.emplace(s, stringCounter_++);
     }
 }
 
@@ -337,7 +337,7 @@ void BinMsg::AddTable(const Hashtable& table, int depth) {
         }
         Add(entry.key, depth + 1);
         Add(entry.value, depth + 1);
-        if (failed) {
+        if (failed_) {
             return;
         }
     }
@@ -349,7 +349,7 @@ void BinMsg::AddList(const ArrayList& list, int depth) {
     }
     for (const Value& item : list) {
         Add(item, depth + 1);
-        if (failed) {
+        if (failed_) {
             return;
         }
     }
@@ -367,7 +367,7 @@ void BinMsg::AddPackedArray(const Array& array, uint8_t code, size_t elementSize
 }
 
 void BinMsg::Add(const Value& o, int depth) {
-    if (failed) {
+    if (failed_) {
         return;
     }
     if (depth > MaxDepth) {
@@ -447,8 +447,8 @@ void BinMsg::Add(const Value& o, int depth) {
             }
             PutByte(ArrayBytes);
             if (!bytes.empty()) {
-                std::memcpy(data.data() + index, bytes.data(), bytes.size());
-                index += bytes.size();
+                std::memcpy(data_.data() + index_, bytes.data(), bytes.size());
+                index_ += bytes.size();
             }
             return;
         }
@@ -493,23 +493,23 @@ void BinMsg::Add(const Value& o, int depth) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
-void BinMsg::Error(std::string reason) { throw DecodeFailure{index, std::move(reason)}; }
+void BinMsg::Error(std::string reason) { throw DecodeFailure{index_, std::move(reason)}; }
 
 void BinMsg::Error(size_t at, std::string reason) { throw DecodeFailure{at, std::move(reason)}; }
 
 void BinMsg::Truncated(size_t bytes) {
-    Error("truncated: " + std::to_string(bytes) + " bytes needed, " + std::to_string(input.size() - index) + " left");
+    Error("truncated: " + std::to_string(bytes) + " bytes needed, " + std::to_string(input_.size() - index_) + " left");
 }
 
 uint8_t BinMsg::GetU8() {
     Need(1);
-    return input[index++];
+    return input_[index_++];
 }
 
 uint16_t BinMsg::GetU16() {
     Need(2);
-    const uint16_t v = static_cast<uint16_t>(input[index] | (input[index + 1] << 8));
-    index += 2;
+    const uint16_t v = static_cast<uint16_t>(input_[index_] | (input_[index_ + 1] << 8));
+    index_ += 2;
     return v;
 }
 
@@ -517,9 +517,9 @@ uint32_t BinMsg::GetU32() {
     Need(4);
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
-        v |= static_cast<uint32_t>(input[index + i]) << (8 * i);
+        v |= static_cast<uint32_t>(input_[index_ + i]) << (8 * i);
     }
-    index += 4;
+    index_ += 4;
     return v;
 }
 
@@ -527,9 +527,9 @@ uint64_t BinMsg::GetU64() {
     Need(8);
     uint64_t v = 0;
     for (int i = 0; i < 8; ++i) {
-        v |= static_cast<uint64_t>(input[index + i]) << (8 * i);
+        v |= static_cast<uint64_t>(input_[index_ + i]) << (8 * i);
     }
-    index += 8;
+    index_ += 8;
     return v;
 }
 
@@ -540,10 +540,10 @@ double BinMsg::GetF64() { return std::bit_cast<double>(GetU64()); }
 Value BinMsg::DecodeValue(std::span<const uint8_t> bytes) {
     // The header's table sizes are only hints; nothing is reserved from them, so a header that
     // lies cannot make the reader allocate.
-    input = bytes;
-    index = 6;
-    budget = DecodeBudget(bytes.size());
-    Charge(budget.Values(1));
+    input_ = bytes;
+    index_ = 6;
+    budget_ = DecodeBudget(bytes.size());
+    Charge(budget_.Values(1));
     return Get(0);
 }
 
@@ -558,20 +558,20 @@ uint32_t BinMsg::GetCount(uint8_t first) {
     if (low < 28) {
         const uint32_t hi = (low & 0x03) << 16;
         Need(2);
-        const uint32_t c = hi | (static_cast<uint32_t>(input[index]) << 8) | input[index + 1];
-        index += 2;
+        const uint32_t c = hi | (static_cast<uint32_t>(input_[index_]) << 8) | input_[index_ + 1];
+        index_ += 2;
         return c;
     }
     const uint32_t hi = (low & 0x03) << 24;
     Need(3);
-    const uint32_t c = hi | (static_cast<uint32_t>(input[index]) << 16) |
-                       (static_cast<uint32_t>(input[index + 1]) << 8) | input[index + 2];
-    index += 3;
+    const uint32_t c = hi | (static_cast<uint32_t>(input_[index_]) << 16) |
+                       (static_cast<uint32_t>(input_[index_ + 1]) << 8) | input_[index_ + 2];
+    index_ += 3;
     return c;
 }
 
 int32_t BinMsg::GetTaggedInt() {
-    const size_t at = index;
+    const size_t at = index_;
     switch (GetU8()) {
         case TagInt8Bit:
             return GetU8();
@@ -585,7 +585,7 @@ int32_t BinMsg::GetTaggedInt() {
 }
 
 int32_t BinMsg::GetLength() {
-    const size_t at = index;
+    const size_t at = index_;
     const int32_t length = GetTaggedInt();
     if (length < 0) {
         Error(at, "negative array length " + std::to_string(length));
@@ -594,31 +594,31 @@ int32_t BinMsg::GetLength() {
 }
 
 void BinMsg::Remember(const std::string& s, uint32_t units) {
-    if (units >= 1 && units <= 255 && strings.size() < 65536) {
-        strings.push_back(s);
-        ++stringCounter;
+    if (units >= 1 && units <= 255 && strings_.size() < 65536) {
+        strings_.push_back(s);
+        ++stringCounter_;
     }
 }
 
 Value BinMsg::GetStringReference(uint32_t id) {
-    if (id >= strings.size()) {
-        Error(index, "reference to string " + std::to_string(id) + ", but only " + std::to_string(strings.size()) +
+    if (id >= strings_.size()) {
+        Error(index_, "reference to string " + std::to_string(id) + ", but only " + std::to_string(strings_.size()) +
                          " were read");
     }
     // Each reference is its own copy (tree strings are values), so it is charged as one.
-    Charge(budget.String(strings[id].size()));
-    return Value(strings[id]);
+    Charge(budget_.String(strings_[id].size()));
+    return Value(strings_[id]);
 }
 
 std::string BinMsg::GetAscii(uint32_t count) {
     Need(count);
-    std::string s(reinterpret_cast<const char*>(input.data() + index), count);
+    std::string s(reinterpret_cast<const char*>(input_.data() + index_), count);
     for (char& c : s) {
         if (static_cast<uint8_t>(c) > 0x7F) {
             c = '?';
         }
     }
-    index += count;
+    index_ += count;
     return s;
 }
 
@@ -713,8 +713,8 @@ Value BinMsg::Get(int depth) {
         case TagColor:
         case TagColor32: {
             Need(4);
-            DataColor32 c{input[index], input[index + 1], input[index + 2], input[index + 3]};
-            index += 4;
+            DataColor32 c{input_[index_], input_[index_ + 1], input_[index_ + 2], input_[index_ + 3]};
+            index_ += 4;
             return Value(c);
         }
         case TagOther:
@@ -740,13 +740,13 @@ Value BinMsg::GetCounted(uint8_t tag, int depth) {
     switch (tag & 0xE0) {
         case KindAscii: {
             std::string s = GetAscii(count);
-            Charge(budget.String(s.size()));
+            Charge(budget_.String(s.size()));
             Remember(s, count);
             return Value(std::move(s));
         }
         case KindUnicode: {
             std::string s = GetUnicode(count);
-            Charge(budget.String(s.size()));
+            Charge(budget_.String(s.size()));
             Remember(s, count);
             return Value(std::move(s));
         }
@@ -767,7 +767,7 @@ Value BinMsg::GetArrayList(uint32_t count, int depth) {
     auto list = std::make_shared<ArrayList>();
     // Every element takes at least its tag byte.
     Need(count);
-    Charge(budget.Container() && budget.Values(count));
+    Charge(budget_.Container() && budget_.Values(count));
     list->Reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         list->Add(Get(depth + 1));
@@ -778,10 +778,10 @@ Value BinMsg::GetArrayList(uint32_t count, int depth) {
 Value BinMsg::GetHashtable(uint32_t count, int depth) {
     auto table = std::make_shared<Hashtable>();
     Need(static_cast<size_t>(count) * 2);  // a key and a value, a byte each at least
-    Charge(budget.Container() && budget.Values(uint64_t{count} * 2));
+    Charge(budget_.Container() && budget_.Values(uint64_t{count} * 2));
     table->Reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = index;
+        const size_t at = index_;
         Value key = Get(depth + 1);
         if (key.IsNull()) {
             Error(at, "a table key is null");
@@ -863,7 +863,7 @@ Value BinMsg::GetTypedList(uint32_t count, int depth) {
 
 Value BinMsg::GetIntArray(uint32_t count) {
     Need(static_cast<size_t>(count) * 2);  // a tag and a byte at least
-    Charge(budget.Bytes(uint64_t{count} * 4));
+    Charge(budget_.Bytes(uint64_t{count} * 4));
     IntArray ints(count);
     for (uint32_t i = 0; i < count; ++i) {
         ints[i] = GetTaggedInt();
@@ -884,16 +884,16 @@ Value BinMsg::GetArray(uint32_t count, int depth) {
             Need(count);
             BoolArray bools(count);
             for (uint32_t i = 0; i < count; ++i) {
-                bools[i] = input[index + i] == 1;
+                bools[i] = input_[index_ + i] == 1;
             }
-            index += count;
+            index_ += count;
             return Shared(std::move(bools));
         }
         case ArrayBytes: {
             Need(count);
-            ByteArray bytes(input.begin() + static_cast<ptrdiff_t>(index),
-                            input.begin() + static_cast<ptrdiff_t>(index + count));
-            index += count;
+            ByteArray bytes(input_.begin() + static_cast<ptrdiff_t>(index_),
+                            input_.begin() + static_cast<ptrdiff_t>(index_ + count));
+            index_ += count;
             return Shared(std::move(bytes));
         }
         case ArrayInts:
@@ -941,8 +941,8 @@ Value BinMsg::GetArray(uint32_t count, int depth) {
             Need(static_cast<size_t>(count) * 4);
             Color32Array cs(count);
             for (DataColor32& c : cs) {
-                c = {input[index], input[index + 1], input[index + 2], input[index + 3]};
-                index += 4;
+                c = {input_[index_], input_[index_ + 1], input_[index_ + 2], input_[index_ + 3]};
+                index_ += 4;
             }
             return Shared(std::move(cs));
         }
@@ -968,15 +968,15 @@ Value BinMsg::GetMultiArray(uint32_t count, int dimensions, int depth) {
     // Every element takes at least its tag byte: refuse before building anything.
     size_t total = 1;
     for (const size_t length : lengths) {
-        if (length != 0 && total > (input.size() - index) / length) {
-            Error("truncated: a multi-dimensional array holds more elements than the input has bytes");
+        if (length != 0 && total > (input_.size() - index_) / length) {
+            Error("truncated: a multi-dimensional array holds more elements than the input_ has bytes");
         }
         total *= length;
     }
     Need(total);
     // Nested lists, last index fastest.
     auto build = [&](auto& self, size_t d) -> Value {
-        Charge(budget.Container() && budget.Values(lengths[d]));
+        Charge(budget_.Container() && budget_.Values(lengths[d]));
         auto list = std::make_shared<ArrayList>();
         list->Reserve(lengths[d]);
         for (size_t i = 0; i < lengths[d]; ++i) {
@@ -1011,7 +1011,7 @@ Value BinMsg::GetOtherObject() {
 }
 
 Value BinMsg::GetObject(int depth) {
-    const size_t at = index - 1;
+    const size_t at = index_ - 1;
     const Value module = Get(depth + 1);
     const Value type = Get(depth + 1);
     Error(at, "record of type \"" + type.ToText() + "\" (module \"" + module.ToText() +
@@ -1019,7 +1019,7 @@ Value BinMsg::GetObject(int depth) {
 }
 
 Value BinMsg::GetObjectReference() {
-    const size_t at = index - 1;
+    const size_t at = index_ - 1;
     const int32_t id = GetTaggedInt();
     // No record is ever read (no type is registered), so every reference is dangling.
     Error(at, "reference to record " + std::to_string(id) + ", but no record was read");

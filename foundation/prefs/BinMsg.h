@@ -55,7 +55,7 @@ private:
     // Writing.
     bool EncodeValue(const Value& o, int estimateSize);
     void Reserve(size_t bytes);
-    void PutByte(uint8_t b) { data[index++] = b; }
+    void PutByte(uint8_t b) { data_[index_++] = b; }
     void PutU16(uint16_t v);
     void PutU32(uint32_t v);
     void PutU64(uint64_t v);
@@ -96,7 +96,7 @@ private:
     int32_t GetTaggedInt();
     int32_t GetLength();
     void Need(size_t bytes) {
-        if (bytes > input.size() - index) {
+        if (bytes > input_.size() - index_) {
             Truncated(bytes);
         }
     }
@@ -111,23 +111,23 @@ private:
     // Fails the decode with the budget's reason when a charge went past it.
     void Charge(bool withinBudget) {
         if (!withinBudget) {
-            Error(budget.Reason());
+            Error(budget_.Reason());
         }
     }
     [[noreturn]] void Error(std::string reason);
     [[noreturn]] void Error(size_t at, std::string reason);
 
     // Shared by both directions, as the format names them.
-    size_t index = 0;
-    int32_t stringCounter = 0;
-    int32_t objectCounter = 0;
-    std::vector<uint8_t> data;        // writing
-    std::span<const uint8_t> input;   // reading
-    std::vector<std::string> strings; // reading: remembered strings by id
+    size_t index_ = 0;
+    int32_t stringCounter_ = 0;
+    int32_t objectCounter_ = 0;
+    std::vector<uint8_t> data_;        // writing
+    std::span<const uint8_t> input_;   // reading
+    std::vector<std::string> strings_; // reading: remembered strings by id
     // Writing: ids of strings written in full. The keys view strings of the tree being encoded,
     // which nobody changes during the call.
-    std::unordered_map<std::string_view, int32_t> usedStrings;
-    bool failed = false;
-    std::string failure;
-    DecodeBudget budget{0};  // reading: replaced by one for the input's size
+    std::unordered_map<std::string_view, int32_t> usedStrings_;
+    bool failed_ = false;
+    std::string failure_;
+    DecodeBudget budget_{0};  // reading: replaced by one for the input's size
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,9 +7,18 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Transform.h"
+#include "foundation/tween/TweenBase.h"
+#include "foundation/tween/TweenDelay.h"
+#include "foundation/tween/TweenDriver.h"
+#include "foundation/tween/TweenEase.h"
+#include "foundation/tween/TweenKind.h"
+#include "foundation/tween/TweenMove.h"
+#include "foundation/tween/TweenRegistry.h"
+#include "foundation/tween/TweenRotate.h"
+#include "foundation/tween/TweenScale.h"
+#include "foundation/tween/TweenTargetRef.h"
+#include "foundation/tween/TweenValue.h"
+#include "foundation/tween/TweenVector3.h"
 
 // The time base of every animation: a tween runs from 0 to 1 over a duration, passes the progress
 // through an ease and applies the result to a float, a transform, or nothing (a pure delay).
@@ -22,34 +30,35 @@
 // stopped, and callers may keep their own std::shared_ptr to stop, pause or restart it later.
 // Create every tween, including kinds derived elsewhere, with std::make_shared (the factories do).
 //
-// Tween itself is the per-frame driver: one behaviour on a root entity named "Tween", created on
-// the first Start, that steps every registered tween once a frame on the main thread. Everything
-// here is main-thread only.
-class Tween : public engine::Behaviour {
+// Tween gathers the factories and the operations on groups of tweens, and names the parts under
+// one roof (Tween::Base, Tween::TweenMove, ...). The parts stand on their own, bottom up:
+// TweenTargetRef and TweenEase; TweenRegistry (the stepped array; knows its entries only as
+// TweenRegistry::Entry); TweenBase and the kinds; TweenDriver (the behaviour on the root entity
+// "Tween" that steps the registry once a frame). Everything here is main-thread only.
+class Tween {
 public:
-    class TargetRef;
-    enum class EaseType : int32_t;
-    class Ease;
-    class Base;
+    using TargetRef = TweenTargetRef;
+    using EaseType = TweenEaseType;
+    using Ease = TweenEase;
+    using Base = TweenBase;
     template <class Self, class Parent>
-    class Kind;
-    class TweenValue;
-    class TweenVector3;
+    using Kind = TweenKind<Self, Parent>;
+    using TweenValue = ::TweenValue;
+    using TweenVector3 = ::TweenVector3;
     template <class Self>
-    class Vector3Kind;
-    class TweenMove;
-    class TweenRotate;
-    class TweenScale;
-    class TweenDelay;
-
-    using EaseFunction = std::function<float(float)>;
+    using Vector3Kind = TweenVector3Kind<Self>;
+    using TweenMove = ::TweenMove;
+    using TweenRotate = ::TweenRotate;
+    using TweenScale = ::TweenScale;
+    using TweenDelay = ::TweenDelay;
+    using EaseFunction = TweenBase::EaseFunction;
 
     // The driver behaviour, once created (null again after an engine reset).
-    static Tween* instance();
-    static bool initialized();
+    static TweenDriver* instance() { return TweenDriver::instance(); }
+    static bool initialized() { return TweenDriver::initialized(); }
     // Frame times of the current (or last) frame step; realDeltaTime is at most 0.1 s.
-    static inline float deltaTime = 0.0f;
-    static inline float realDeltaTime = 0.0f;
+    static inline float& deltaTime = TweenRegistry::deltaTime;
+    static inline float& realDeltaTime = TweenRegistry::realDeltaTime;
 
     // Factories: new tweens that are not started yet; the chain ends with Start(). A time below 0
     // becomes 0; the delay is kept as a negative running time, so a negative delay is a head start.
@@ -86,45 +95,32 @@ public:
     // Calls back with every running tween of the target; a null target means every running tween.
     static void Iterate(const TargetRef& target, const std::function<void(const std::shared_ptr<Base>&)>& callback);
     // The registry and the number of used slots (slots may be empty while a frame step compacts).
-    static const std::vector<std::shared_ptr<Base>>& GetTweens(int& count);
+    static const std::vector<std::shared_ptr<TweenRegistry::Entry>>& GetTweens(int& count) {
+        return TweenRegistry::Slots(count);
+    }
     // A new function object for an ease number; numbers outside 0..32 give easeInOutQuad.
     static EaseFunction GetEaseFunction(EaseType easeType);
 
     // One frame step of every registered tween with these frame times. The driver calls it from its
     // Update with the engine's times; tests may call it directly with a stepped clock.
-    static void Step(float deltaTime, float unscaledDeltaTime);
+    static void Step(float deltaTime, float unscaledDeltaTime) { TweenRegistry::Step(deltaTime, unscaledDeltaTime); }
     // Drops every registered tween without calling back (the engine's reset calls it).
-    static void Clear();
-
-    void Update() override;
+    static void Clear() { TweenRegistry::Clear(); }
 
 private:
-    friend class Base;
-    static void EnsureDriver();
-    static void Register(std::shared_ptr<Base> tween);
     template <class F>
     static void ForEachRegistered(F&& f);
 };
-
-#include "foundation/tween/TweenTargetRef.h"
-#include "foundation/tween/TweenEase.h"
-#include "foundation/tween/TweenBase.h"
-#include "foundation/tween/TweenKind.h"
-#include "foundation/tween/TweenValue.h"
-#include "foundation/tween/TweenVector3.h"
-#include "foundation/tween/TweenMove.h"
-#include "foundation/tween/TweenRotate.h"
-#include "foundation/tween/TweenScale.h"
-#include "foundation/tween/TweenDelay.h"
 
 // Walks the entries registered when called, holding each while it is called back, so callbacks
 // may start, stop or finish tweens (entries started meanwhile are not visited).
 template <class F>
 void Tween::ForEachRegistered(F&& f) {
     int count = 0;
-    const auto& slots = GetTweens(count);
+    const auto& slots = TweenRegistry::Slots(count);
     for (int i = 0; i < count && i < static_cast<int>(slots.size()); ++i) {
-        std::shared_ptr<Base> tween = slots[static_cast<size_t>(i)];
+        // Every entry of the registry is a tween.
+        std::shared_ptr<Base> tween = std::static_pointer_cast<Base>(slots[static_cast<size_t>(i)]);
         if (tween) f(tween);
     }
 }

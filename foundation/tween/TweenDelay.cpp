@@ -1,10 +1,10 @@
-#include "foundation/tween/Tween.h"
+#include "foundation/tween/TweenDelay.h"
 
-void Tween::TweenDelay::Update() {
+void TweenDelay::Update() {
     if (paused) return;
     runningTime += FrameTime();
     if (runningTime < time) return;
     EndRun();
-    Call(onComplete);
-    Call(onFinal);
+    Fire(Event::Complete);
+    Fire(Event::Final);
 }

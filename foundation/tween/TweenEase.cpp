@@ -1,6 +1,7 @@
 #include <cmath>
+#include <iterator>
 
-#include "foundation/tween/Tween.h"
+#include "foundation/tween/TweenEase.h"
 
 namespace {
 
@@ -22,101 +23,101 @@ float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 }  // namespace
 
-float Tween::Ease::linear(float v) { return v; }
+float TweenEase::linear(float v) { return v; }
 
-float Tween::Ease::clerp(float v) { return v; }
+float TweenEase::clerp(float v) { return v; }
 
-float Tween::Ease::spring(float v) {
+float TweenEase::spring(float v) {
     float c = Clamp01(v);
     return (c + Sin(c * kPi * (0.2f + 2.5f * c * c * c)) * Pow(1.0f - c, 2.2f)) * (1.0f + 1.2f * (1.0f - c));
 }
 
-float Tween::Ease::easeInQuad(float v) { return v * v; }
+float TweenEase::easeInQuad(float v) { return v * v; }
 
-float Tween::Ease::easeOutQuad(float v) { return -v * (v - 2.0f); }
+float TweenEase::easeOutQuad(float v) { return -v * (v - 2.0f); }
 
-float Tween::Ease::easeInOutQuad(float v) {
+float TweenEase::easeInOutQuad(float v) {
     float u = v * 2.0f;
     if (u < 1.0f) return 0.5f * u * u;
     float w = u - 1.0f;
     return -0.5f * (w * (w - 2.0f) - 1.0f);
 }
 
-float Tween::Ease::easeInCubic(float v) { return v * v * v; }
+float TweenEase::easeInCubic(float v) { return v * v * v; }
 
-float Tween::Ease::easeOutCubic(float v) {
+float TweenEase::easeOutCubic(float v) {
     float w = v - 1.0f;
     return w * w * w + 1.0f;
 }
 
-float Tween::Ease::easeInOutCubic(float v) {
+float TweenEase::easeInOutCubic(float v) {
     float u = v * 2.0f;
     if (u < 1.0f) return 0.5f * u * u * u;
     float w = u - 2.0f;
     return 0.5f * (w * w * w + 2.0f);
 }
 
-float Tween::Ease::easeInQuart(float v) { return v * v * v * v; }
+float TweenEase::easeInQuart(float v) { return v * v * v * v; }
 
-float Tween::Ease::easeOutQuart(float v) {
+float TweenEase::easeOutQuart(float v) {
     float w = v - 1.0f;
     return -(w * w * w * w - 1.0f);
 }
 
-float Tween::Ease::easeInOutQuart(float v) {
+float TweenEase::easeInOutQuart(float v) {
     float u = v * 2.0f;
     if (u < 1.0f) return 0.5f * u * u * u * u;
     float w = u - 2.0f;
     return -0.5f * (w * w * w * w - 2.0f);
 }
 
-float Tween::Ease::easeInQuint(float v) { return v * v * v * v * v; }
+float TweenEase::easeInQuint(float v) { return v * v * v * v * v; }
 
-float Tween::Ease::easeOutQuint(float v) {
+float TweenEase::easeOutQuint(float v) {
     float w = v - 1.0f;
     return w * w * w * w * w + 1.0f;
 }
 
-float Tween::Ease::easeInOutQuint(float v) {
+float TweenEase::easeInOutQuint(float v) {
     float u = v * 2.0f;
     if (u < 1.0f) return 0.5f * u * u * u * u * u;
     float w = u - 2.0f;
     return 0.5f * (w * w * w * w * w + 2.0f);
 }
 
-float Tween::Ease::easeInSine(float v) { return 1.0f - Cos(v * kHalfPi); }
+float TweenEase::easeInSine(float v) { return 1.0f - Cos(v * kHalfPi); }
 
-float Tween::Ease::easeOutSine(float v) { return Sin(v * kHalfPi); }
+float TweenEase::easeOutSine(float v) { return Sin(v * kHalfPi); }
 
-float Tween::Ease::easeInOutSine(float v) { return -0.5f * (Cos(kPi * v) - 1.0f); }
+float TweenEase::easeInOutSine(float v) { return -0.5f * (Cos(kPi * v) - 1.0f); }
 
-float Tween::Ease::easeInExpo(float v) { return Pow(2.0f, 10.0f * (v - 1.0f)); }
+float TweenEase::easeInExpo(float v) { return Pow(2.0f, 10.0f * (v - 1.0f)); }
 
-float Tween::Ease::easeOutExpo(float v) { return 1.0f - Pow(2.0f, -10.0f * v); }
+float TweenEase::easeOutExpo(float v) { return 1.0f - Pow(2.0f, -10.0f * v); }
 
-float Tween::Ease::easeInOutExpo(float v) {
+float TweenEase::easeInOutExpo(float v) {
     float u = v * 2.0f;
     if (u < 1.0f) return 0.5f * Pow(2.0f, 10.0f * (u - 1.0f));
     return 0.5f * (2.0f - Pow(2.0f, -10.0f * (u - 1.0f)));
 }
 
-float Tween::Ease::easeInCirc(float v) { return -(Sqrt(1.0f - v * v) - 1.0f); }
+float TweenEase::easeInCirc(float v) { return -(Sqrt(1.0f - v * v) - 1.0f); }
 
-float Tween::Ease::easeOutCirc(float v) {
+float TweenEase::easeOutCirc(float v) {
     float w = v - 1.0f;
     return Sqrt(1.0f - w * w);
 }
 
-float Tween::Ease::easeInOutCirc(float v) {
+float TweenEase::easeInOutCirc(float v) {
     float u = v * 2.0f;
     if (u < 1.0f) return -0.5f * (Sqrt(1.0f - u * u) - 1.0f);
     float w = u - 2.0f;
     return 0.5f * (Sqrt(1.0f - w * w) + 1.0f);
 }
 
-float Tween::Ease::easeInBounce(float v) { return 1.0f - easeOutBounce(1.0f - v); }
+float TweenEase::easeInBounce(float v) { return 1.0f - easeOutBounce(1.0f - v); }
 
-float Tween::Ease::easeOutBounce(float v) {
+float TweenEase::easeOutBounce(float v) {
     if (v < 0.36363637f) return 7.5625f * v * v;
     if (v < 0.72727275f) {
         float w = v - 0.54545456f;
@@ -131,38 +132,38 @@ float Tween::Ease::easeOutBounce(float v) {
     return 7.5625f * w * w + 0.984375f;
 }
 
-float Tween::Ease::easeInOutBounce(float v) {
+float TweenEase::easeInOutBounce(float v) {
     if (v < 0.5f) return 0.5f * (1.0f - easeOutBounce(1.0f - 2.0f * v));
     return 0.5f * easeOutBounce(2.0f * v - 1.0f) + 0.5f;
 }
 
-float Tween::Ease::easeInBack(float v) { return v * v * ((kBack + 1.0f) * v - kBack); }
+float TweenEase::easeInBack(float v) { return v * v * ((kBack + 1.0f) * v - kBack); }
 
-float Tween::Ease::easeOutBack(float v) {
+float TweenEase::easeOutBack(float v) {
     float w = v - 1.0f;
     return w * w * ((kBack + 1.0f) * w + kBack) + 1.0f;
 }
 
-float Tween::Ease::easeInOutBack(float v) {
+float TweenEase::easeInOutBack(float v) {
     float u = v * 2.0f;
     if (u < 1.0f) return 0.5f * u * u * ((kBackInOut + 1.0f) * u - kBackInOut);
     float w = u - 2.0f;
     return 0.5f * (w * w * ((kBackInOut + 1.0f) * w + kBackInOut) + 2.0f);
 }
 
-float Tween::Ease::easeInElastic(float v) {
+float TweenEase::easeInElastic(float v) {
     if (v == 0.0f) return 0.0f;
     if (v == 1.0f) return 1.0f;
     return -Pow(2.0f, 10.0f * (v - 1.0f)) * Sin((v - 1.0f - kElasticShift) * kTwoPi / kElasticPeriod);
 }
 
-float Tween::Ease::easeOutElastic(float v) {
+float TweenEase::easeOutElastic(float v) {
     if (v == 0.0f) return 0.0f;
     if (v == 1.0f) return 1.0f;
     return Pow(2.0f, -10.0f * v) * Sin((v - kElasticShift) * kTwoPi / kElasticPeriod) + 1.0f;
 }
 
-float Tween::Ease::easeInOutElastic(float v) {
+float TweenEase::easeInOutElastic(float v) {
     if (v == 0.0f) return 0.0f;
     float u = v * 2.0f;
     if (u == 2.0f) return 1.0f;
@@ -171,7 +172,7 @@ float Tween::Ease::easeInOutElastic(float v) {
     return 0.5f * Pow(2.0f, -10.0f * w) * Sin((w - kElasticShift) * kTwoPi / kElasticPeriod) + 1.0f;
 }
 
-Tween::Ease::Function Tween::Ease::ForType(EaseType easeType) {
+TweenEase::Function TweenEase::ForType(TweenEaseType easeType) {
     // Indexed by ease number; the order is the stored format.
     static constexpr Function kTable[] = {
         linear,         clerp,          spring,         easeInQuad,     easeOutQuad,   easeInOutQuad,

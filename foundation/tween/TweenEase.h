@@ -1,11 +1,9 @@
 #pragma once
 
-// Part of Tween.h; include that header.
-
 #include <cstdint>
 
-// Ease numbers as book records store them.
-enum class Tween::EaseType : int32_t {
+// Ease numbers as book records store them (Tween::EaseType).
+enum class TweenEaseType : int32_t {
     linear = 0,
     clerp = 1,
     spring = 2,
@@ -41,11 +39,11 @@ enum class Tween::EaseType : int32_t {
     easeInOutElastic = 32,
 };
 
-// The ease functions, named as the EaseType values. Single precision throughout, with the float
+// The ease functions (Tween::Ease), named as the ease numbers. Single precision throughout, with the float
 // constants books were authored against: easeInExpo starts at 0.0009765625 rather than 0 and
 // easeOutExpo ends at 0.9990234 rather than 1. Only spring clamps its input; the others take
 // values outside 0..1 as they come.
-class Tween::Ease {
+class TweenEase {
 public:
     using Function = float (*)(float);
 
@@ -84,5 +82,5 @@ public:
     static float easeInOutElastic(float v);
 
     // The function of an ease number; numbers outside 0..32 give easeInOutQuad.
-    static Function ForType(EaseType easeType);
+    static Function ForType(TweenEaseType easeType);
 };

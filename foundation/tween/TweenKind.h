@@ -1,17 +1,18 @@
 #pragma once
 
-// Part of Tween.h; include that header.
-
 #include <memory>
 #include <string>
 #include <vector>
 
-// Gives a kind the chained setters of Tween::Base returning the kind itself, so a chain may set
+#include "foundation/tween/TweenBase.h"
+
+// Gives a kind (Tween::Kind) the chained setters of TweenBase returning the kind itself, so a chain may set
 // base and kind settings in any order: Tween::Value(1)->Ease(...)->From(0)->Start().
 template <class Self, class Parent>
-class Tween::Kind : public Parent {
+class TweenKind : public Parent {
 public:
-    using Callback = Base::Callback;
+    using Callback = TweenBase::Callback;
+    using EaseFunction = TweenBase::EaseFunction;
 
     std::shared_ptr<Self> Once() { return Chain(Parent::Once()); }
     std::shared_ptr<Self> Loop() { return Chain(Parent::Loop()); }
@@ -20,10 +21,10 @@ public:
     std::shared_ptr<Self> SetPingPong(bool value) { return Chain(Parent::SetPingPong(value)); }
     std::shared_ptr<Self> RealTime() { return Chain(Parent::RealTime()); }
     std::shared_ptr<Self> Ease(EaseFunction function) { return Chain(Parent::Ease(std::move(function))); }
-    std::shared_ptr<Self> Ease(EaseType easeType) { return Chain(Parent::Ease(easeType)); }
+    std::shared_ptr<Self> Ease(TweenEaseType easeType) { return Chain(Parent::Ease(easeType)); }
     std::shared_ptr<Self> Time(float seconds) { return Chain(Parent::Time(seconds)); }
     std::shared_ptr<Self> Tags(std::vector<std::string> values) { return Chain(Parent::Tags(std::move(values))); }
-    std::shared_ptr<Self> Target(const TargetRef& value) { return Chain(Parent::Target(value)); }
+    std::shared_ptr<Self> Target(const TweenTargetRef& value) { return Chain(Parent::Target(value)); }
     std::shared_ptr<Self> OnStart(Callback callback) { return Chain(Parent::OnStart(std::move(callback))); }
     std::shared_ptr<Self> OnComplete(Callback callback) { return Chain(Parent::OnComplete(std::move(callback))); }
     std::shared_ptr<Self> OnStop(Callback callback) { return Chain(Parent::OnStop(std::move(callback))); }
@@ -32,8 +33,8 @@ public:
     std::shared_ptr<Self> OnRepeat(Callback callback) { return Chain(Parent::OnRepeat(std::move(callback))); }
     std::shared_ptr<Self> OnReverse(Callback callback) { return Chain(Parent::OnReverse(std::move(callback))); }
     std::shared_ptr<Self> Start() { return Chain(Parent::Start()); }
-    std::shared_ptr<Self> Start(const TargetRef& value) { return Chain(Parent::Start(value)); }
-    std::shared_ptr<Self> Start(const TargetRef& value, float delay) { return Chain(Parent::Start(value, delay)); }
+    std::shared_ptr<Self> Start(const TweenTargetRef& value) { return Chain(Parent::Start(value)); }
+    std::shared_ptr<Self> Start(const TweenTargetRef& value, float delay) { return Chain(Parent::Start(value, delay)); }
     std::shared_ptr<Self> Start(float delay) { return Chain(Parent::Start(delay)); }
 
 protected:

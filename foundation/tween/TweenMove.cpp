@@ -1,24 +1,25 @@
+#include "foundation/tween/TweenMove.h"
+
 #include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/tween/Tween.h"
 
-std::shared_ptr<Tween::TweenMove> Tween::TweenMove::SetSnap(bool value) {
+std::shared_ptr<TweenMove> TweenMove::SetSnap(bool value) {
     snap = value;
     return Chain(Self());
 }
 
-engine::Vector3 Tween::TweenMove::ReadFrom(engine::Transform& transform, bool local) {
+engine::Vector3 TweenMove::ReadFrom(engine::Transform& transform, bool local) {
     return local ? transform.localPosition() : transform.position();
 }
 
-engine::RectTransform* Tween::TweenMove::Rect(engine::Transform& t) {
+engine::RectTransform* TweenMove::Rect(engine::Transform& t) {
     if (static_cast<engine::Transform*>(rectTransform) != &t) rectTransform = dynamic_cast<engine::RectTransform*>(&t);
     return rectTransform;
 }
 
-bool Tween::TweenMove::Read(engine::Transform& t, engine::Vector3& current) {
+bool TweenMove::Read(engine::Transform& t, engine::Vector3& current) {
     if (!isAnchored) {
         current = ReadFrom(t, isLocal);
         return true;
@@ -29,8 +30,8 @@ bool Tween::TweenMove::Read(engine::Transform& t, engine::Vector3& current) {
     return true;
 }
 
-void Tween::TweenMove::Init() {
-    engine::Transform* t = LiveTransform();
+void TweenMove::Init() {
+    engine::Transform* t = InitTransform();
     if (!t) return;
     engine::Vector3 current;
     if (!Read(*t, current)) {
@@ -39,7 +40,7 @@ void Tween::TweenMove::Init() {
     }
     TweenVector3::Init(current);
     // A start or end transform stands for all three axes, whatever the flags say.
-    auto read = [this](const TargetRef& ref, engine::Vector3& into) {
+    auto read = [this](const TweenTargetRef& ref, engine::Vector3& into) {
         engine::Transform* other = ref.ResolveTransform();
         if (!other) return;
         if (!isAnchored)
@@ -52,12 +53,12 @@ void Tween::TweenMove::Init() {
     valueVector3 = start;
 }
 
-void Tween::TweenMove::Apply() {
-    engine::Transform* t = LiveTransform();
+void TweenMove::Apply() {
+    engine::Transform* t = ApplyTransform();
     if (!t) return;
     engine::Vector3 current;
     if (!Read(*t, current)) {
-        FailTarget();
+        LogTargetLost();  // an anchored move whose transform is no UI rectangle
         return;
     }
     engine::Vector3 value = TweenVector3::Apply(current);

@@ -1,14 +1,18 @@
 #pragma once
 
-// Part of Tween.h; include that header.
+#include <memory>
+
+#include "engine/math/Vector3.h"
+#include "foundation/tween/TweenVector3.h"
 
 namespace engine {
 class RectTransform;
+class Transform;
 }
 
 // Moves a transform's local position (the default), world position (Global) or, after Anchored,
 // a UI rectangle's anchored position (x and y).
-class Tween::TweenMove : public Tween::Vector3Kind<Tween::TweenMove> {
+class TweenMove : public TweenVector3Kind<TweenMove> {
 public:
     bool snap = false;  // round each applied component to a whole number, halves to even
     engine::RectTransform* rectTransform = nullptr;  // the rectangle when anchored, found at Init

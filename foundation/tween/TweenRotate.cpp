@@ -1,7 +1,8 @@
+#include "foundation/tween/TweenRotate.h"
+
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "foundation/tween/Tween.h"
 
 namespace {
 
@@ -11,12 +12,12 @@ engine::Vector3 ReadAngles(const engine::Transform& transform, bool local) {
 
 }  // namespace
 
-std::shared_ptr<Tween::TweenRotate> Tween::TweenRotate::DisableAngleFixing() {
+std::shared_ptr<TweenRotate> TweenRotate::DisableAngleFixing() {
     disableFixing = true;
     return Chain(Self());
 }
 
-std::shared_ptr<Tween::TweenRotate> Tween::TweenRotate::Around(const engine::Vector3& point,
+std::shared_ptr<TweenRotate> TweenRotate::Around(const engine::Vector3& point,
                                                                const engine::Vector3& axis, float angle) {
     aroundPoint = point;
     aroundAxis = axis;
@@ -25,7 +26,7 @@ std::shared_ptr<Tween::TweenRotate> Tween::TweenRotate::Around(const engine::Vec
     return Chain(Self());
 }
 
-void Tween::TweenRotate::FixAngles(float& start, float& end) {
+void TweenRotate::FixAngles(float& start, float& end) {
     const float d0 = std::fabs(start - end);
     const float d1 = std::fabs((start - 360.0f) - end);
     const float d2 = std::fabs(start - (end - 360.0f));
@@ -35,8 +36,8 @@ void Tween::TweenRotate::FixAngles(float& start, float& end) {
         end -= 360.0f;
 }
 
-void Tween::TweenRotate::Init() {
-    engine::Transform* t = LiveTransform();
+void TweenRotate::Init() {
+    engine::Transform* t = InitTransform();
     if (!t) return;
     TweenVector3::Init(ReadAngles(*t, isLocal));
     if (engine::Transform* from = startTransform.ResolveTransform()) start = ReadAngles(*from, isLocal);
@@ -49,8 +50,8 @@ void Tween::TweenRotate::Init() {
     valueVector3 = start;
 }
 
-void Tween::TweenRotate::Apply() {
-    engine::Transform* t = LiveTransform();
+void TweenRotate::Apply() {
+    engine::Transform* t = ApplyTransform();
     if (!t) return;
     if (rotateRound) {
         t->RotateAround(aroundPoint, aroundAxis, easevalue * aroundAngle);
@@ -64,7 +65,7 @@ void Tween::TweenRotate::Apply() {
         t->SetEulerAngles(value);
 }
 
-void Tween::TweenRotate::Reset() {
+void TweenRotate::Reset() {
     TweenVector3::Reset();
     rotateRound = false;
     disableFixing = false;

@@ -1,14 +1,15 @@
 #pragma once
 
-// Part of Tween.h; include that header.
+#include <memory>
 
 #include "engine/math/Vector3.h"
+#include "foundation/tween/TweenVector3.h"
 
 // Turns a transform through local (the default) or world Euler angles, in degrees. At the real
 // start each axis is fixed to turn the short way (350 to 10 turns through 20 degrees) unless
 // DisableAngleFixing. After Around(point, axis, angle) it instead turns about a world point by
 // easevalue * angle at every application, on top of the rotation it has (the turns add up).
-class Tween::TweenRotate : public Tween::Vector3Kind<Tween::TweenRotate> {
+class TweenRotate : public TweenVector3Kind<TweenRotate> {
 public:
     engine::Vector3 aroundPoint;
     engine::Vector3 aroundAxis;

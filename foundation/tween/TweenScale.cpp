@@ -1,8 +1,9 @@
-#include "engine/core/Transform.h"
-#include "foundation/tween/Tween.h"
+#include "foundation/tween/TweenScale.h"
 
-void Tween::TweenScale::Init() {
-    engine::Transform* t = LiveTransform();
+#include "engine/core/Transform.h"
+
+void TweenScale::Init() {
+    engine::Transform* t = InitTransform();
     if (!t) return;
     TweenVector3::Init(t->localScale());
     if (engine::Transform* from = startTransform.ResolveTransform()) start = from->localScale();
@@ -10,8 +11,8 @@ void Tween::TweenScale::Init() {
     valueVector3 = start;
 }
 
-void Tween::TweenScale::Apply() {
-    engine::Transform* t = LiveTransform();
+void TweenScale::Apply() {
+    engine::Transform* t = ApplyTransform();
     if (!t) return;
     engine::Vector3 value = TweenVector3::Apply(t->localScale());
     if ((t = transform.get())) t->SetLocalScale(value);

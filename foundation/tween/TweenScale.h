@@ -1,9 +1,9 @@
 #pragma once
 
-// Part of Tween.h; include that header.
+#include "foundation/tween/TweenVector3.h"
 
 // Scales a transform's local scale (local whatever SetLocal says).
-class Tween::TweenScale : public Tween::Vector3Kind<Tween::TweenScale> {
+class TweenScale : public TweenVector3Kind<TweenScale> {
 public:
     void Init() override;
     void Apply() override;

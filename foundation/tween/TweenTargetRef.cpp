@@ -1,16 +1,17 @@
+#include "foundation/tween/TweenTargetRef.h"
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
-#include "foundation/tween/Tween.h"
 
-void Tween::TargetRef::SetObject(engine::Object* object) {
+void TweenTargetRef::SetObject(engine::Object* object) {
     address_ = object;
-    object_ = object;
+    life_ = object->life();
     instanceId_ = object->GetInstanceID();
 }
 
-engine::Transform* Tween::TargetRef::ResolveTransform() const {
-    engine::Object* object = object_.get();
+engine::Transform* TweenTargetRef::ResolveTransform() const {
+    engine::Object* object = this->object();
     if (!object) return nullptr;
     if (auto* transform = dynamic_cast<engine::Transform*>(object)) return transform;
     if (auto* entity = dynamic_cast<engine::Entity*>(object)) return &entity->transform();

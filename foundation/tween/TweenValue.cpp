@@ -1,30 +1,30 @@
-#include "foundation/tween/Tween.h"
+#include "foundation/tween/TweenValue.h"
 
-Tween::TweenValue::TweenValue() { ease = Tween::Ease::linear; }
+TweenValue::TweenValue() { ease = TweenEase::linear; }
 
-std::shared_ptr<Tween::TweenValue> Tween::TweenValue::From(float value) {
+std::shared_ptr<TweenValue> TweenValue::From(float value) {
     start = value;
     return Chain(Self());
 }
 
-std::shared_ptr<Tween::TweenValue> Tween::TweenValue::To(float value) {
+std::shared_ptr<TweenValue> TweenValue::To(float value) {
     end = value;
     return Chain(Self());
 }
 
-std::shared_ptr<Tween::TweenValue> Tween::TweenValue::OnUpdate(FloatCallback callback) {
+std::shared_ptr<TweenValue> TweenValue::OnUpdate(FloatCallback callback) {
     Replace(onUpdateFloat, std::move(callback));
     return Chain(Self());
 }
 
-void Tween::TweenValue::Apply() {
+void TweenValue::Apply() {
     const float value = start + (end - start) * easevalue;
     easevalue = value;
     Call(onUpdateFloat, value);
 }
 
-void Tween::TweenValue::Reset() {
-    Base::Reset();
+void TweenValue::Reset() {
+    TweenBase::Reset();
     Replace(onUpdateFloat, FloatCallback());
     start = 0.0f;
     end = 1.0f;

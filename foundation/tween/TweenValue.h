@@ -1,16 +1,16 @@
 #pragma once
 
-// Part of Tween.h; include that header.
-
 #include <functional>
 #include <memory>
 
+#include "foundation/tween/TweenKind.h"
+
 // Reports a float from `start` to `end` (no clamping: overshooting eases overshoot). Linear by
 // default. The reported value is also kept in easevalue.
-class Tween::TweenValue : public Tween::Kind<Tween::TweenValue, Tween::Base> {
+class TweenValue : public TweenKind<TweenValue, TweenBase> {
 public:
     using FloatCallback = std::function<void(float)>;
-    using Kind::OnUpdate;
+    using TweenKind::OnUpdate;
 
     TweenValue();
 

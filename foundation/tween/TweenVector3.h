@@ -1,25 +1,31 @@
 #pragma once
 
-// Part of Tween.h; include that header.
-
 #include <functional>
 #include <memory>
 
 #include "engine/math/Vector3.h"
+#include "foundation/tween/TweenKind.h"
+
+namespace engine {
+class Transform;
+}
 
 // Base of the transform kinds (and of kinds derived elsewhere): start and end vectors with a flag
 // per axis saying whether that axis was given a start or an end. Axes given neither keep whatever
 // value the transform has when the tween applies. Starting a tween stops every running, unpaused
-// tween of exactly the same kind on the same transform that drives a common axis.
-class Tween::TweenVector3 : public Tween::Base {
+// tween of exactly the same kind on the same transform that drives a common axis; the registry
+// files these tweens by transform, so that costs the tweens of one transform, not all of them.
+// A transform destroyed while the tween runs is logged once ("target is null on TweenMove") and
+// left alone; the tween runs on and completes with its callbacks.
+class TweenVector3 : public TweenBase {
 public:
     using Vector3Callback = std::function<void(const engine::Vector3&)>;
 
     engine::Vector3 start;
     engine::Vector3 end;
     // When set, the start or end value is read from this transform at the real start.
-    TargetRef startTransform;
-    TargetRef endTransform;
+    TweenTargetRef startTransform;
+    TweenTargetRef endTransform;
     bool startx = false, starty = false, startz = false;
     bool endx = false, endy = false, endz = false;
     bool isLocal = true;
@@ -34,20 +40,20 @@ public:
     std::shared_ptr<TweenVector3> From(float x, float y, float z);
     std::shared_ptr<TweenVector3> From(const engine::Vector3& value);
     // Reads the start from that object's transform at the real start; marks no axis.
-    std::shared_ptr<TweenVector3> From(const TargetRef& component);
+    std::shared_ptr<TweenVector3> From(const TweenTargetRef& component);
     std::shared_ptr<TweenVector3> ToX(float x);
     std::shared_ptr<TweenVector3> ToY(float y);
     std::shared_ptr<TweenVector3> ToZ(float z);
     std::shared_ptr<TweenVector3> To(float x, float y);
     std::shared_ptr<TweenVector3> To(float x, float y, float z);
     std::shared_ptr<TweenVector3> To(const engine::Vector3& value);
-    std::shared_ptr<TweenVector3> To(const TargetRef& component);
+    std::shared_ptr<TweenVector3> To(const TweenTargetRef& component);
     std::shared_ptr<TweenVector3> Local();
     std::shared_ptr<TweenVector3> Global();
     std::shared_ptr<TweenVector3> SetLocal(bool value);
     std::shared_ptr<TweenVector3> Anchored();
     std::shared_ptr<TweenVector3> OnUpdate(Vector3Callback callback);
-    using Base::OnUpdate;
+    using TweenBase::OnUpdate;
 
     // Whether this and the other tween drive a common axis.
     bool CheckStop(const TweenVector3& other) const;
@@ -60,23 +66,36 @@ public:
     // The eased value: driven axes interpolated, the others from `current`; stored in valueVector3
     // and reported to onUpdateVector3.
     engine::Vector3 Apply(const engine::Vector3& current);
-    using Base::Init;
-    using Base::Apply;
+    using TweenBase::Init;
+    using TweenBase::Apply;
 
     void Reset() override;
+    void Updateable() override;
 
 protected:
     void StopOverlapping() override;
+    void TransformChanged() override;
     const char* KindName() const override { return "TweenVector3"; }
-    // The live transform, or null after logging and stopping (FailTarget).
-    engine::Transform* LiveTransform();
+    // For Init: the live transform, or null after logging and stopping (FailTarget): there is no
+    // start state to read.
+    engine::Transform* InitTransform();
+    // For Apply: the live transform, or null after logging that it is gone (once per tween); the
+    // caller then leaves everything as it is.
+    engine::Transform* ApplyTransform();
+    // Logs "target is null on <kind>" the first time only.
+    void LogTargetLost();
+
+private:
+    // Files this tween under its transform in the registry's index.
+    void Reindex();
+    bool targetLost_ = false;
 };
 
-// The setters of TweenVector3 returning the kind itself (see Kind).
+// The setters of TweenVector3 returning the kind itself (Tween::Vector3Kind; see TweenKind).
 template <class Self>
-class Tween::Vector3Kind : public Tween::Kind<Self, Tween::TweenVector3> {
-    using K = Tween::Kind<Self, Tween::TweenVector3>;
-    using V = Tween::TweenVector3;
+class TweenVector3Kind : public TweenKind<Self, TweenVector3> {
+    using K = TweenKind<Self, TweenVector3>;
+    using V = TweenVector3;
 
 public:
     using K::OnUpdate;
@@ -87,14 +106,14 @@ public:
     std::shared_ptr<Self> From(float x, float y) { return K::Chain(this->V::From(x, y)); }
     std::shared_ptr<Self> From(float x, float y, float z) { return K::Chain(this->V::From(x, y, z)); }
     std::shared_ptr<Self> From(const engine::Vector3& value) { return K::Chain(this->V::From(value)); }
-    std::shared_ptr<Self> From(const TargetRef& component) { return K::Chain(this->V::From(component)); }
+    std::shared_ptr<Self> From(const TweenTargetRef& component) { return K::Chain(this->V::From(component)); }
     std::shared_ptr<Self> ToX(float x) { return K::Chain(this->V::ToX(x)); }
     std::shared_ptr<Self> ToY(float y) { return K::Chain(this->V::ToY(y)); }
     std::shared_ptr<Self> ToZ(float z) { return K::Chain(this->V::ToZ(z)); }
     std::shared_ptr<Self> To(float x, float y) { return K::Chain(this->V::To(x, y)); }
     std::shared_ptr<Self> To(float x, float y, float z) { return K::Chain(this->V::To(x, y, z)); }
     std::shared_ptr<Self> To(const engine::Vector3& value) { return K::Chain(this->V::To(value)); }
-    std::shared_ptr<Self> To(const TargetRef& component) { return K::Chain(this->V::To(component)); }
+    std::shared_ptr<Self> To(const TweenTargetRef& component) { return K::Chain(this->V::To(component)); }
     std::shared_ptr<Self> Local() { return K::Chain(this->V::Local()); }
     std::shared_ptr<Self> Global() { return K::Chain(this->V::Global()); }
     std::shared_ptr<Self> SetLocal(bool value) { return K::Chain(this->V::SetLocal(value)); }

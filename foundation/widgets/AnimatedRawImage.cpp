@@ -15,15 +15,15 @@ void AnimatedRawImage::OnPopulateMesh(engine::VertexHelper& vh) {
     const auto& uv = m->uv(0);
     positions_.assign(vertices.begin(), vertices.end());
     if (!shapes.empty()) {
-        if (dv.size() != vertices.size()) dv.assign(vertices.size(), engine::Vector3(0, 0, 0));
+        if (dv_.size() != vertices.size()) dv_.assign(vertices.size(), engine::Vector3(0, 0, 0));
         for (const ShapeValue& shape : shapes) {
             const int index = m->GetBlendShapeIndex(shape.name);
             const engine::Mesh::BlendShape* bs = index >= 0 ? m->GetBlendShape(index) : nullptr;
             if (!bs || bs->frames.empty()) continue;
             const auto& deltas = bs->frames.front().deltaVertices;
             if (deltas.size() != vertices.size()) continue;
-            dv.assign(deltas.begin(), deltas.end());
-            for (size_t i = 0; i < positions_.size(); ++i) positions_[i] += dv[i] * shape.value;
+            dv_.assign(deltas.begin(), deltas.end());
+            for (size_t i = 0; i < positions_.size(); ++i) positions_[i] += dv_[i] * shape.value;
         }
     }
     const engine::Rect r = GetPixelAdjustedRect();

@@ -33,6 +33,6 @@ protected:
 
 private:
     engine::Handle<engine::Mesh> mesh_;
-    std::vector<engine::Vector3> dv;
+    std::vector<engine::Vector3> dv_;
     std::vector<engine::Vector3> positions_;
 };

@@ -146,6 +146,9 @@ void CustomScrollRect::LateUpdate() {
 std::unique_ptr<engine::Behaviour> CustomScrollRect::Clone() const {
     auto copy = std::make_unique<CustomScrollRect>();
     CopyScrollRectTo(*copy);
+    // Mid-scroll the view is switched off only until its scroll ends; the copy has no scroll
+    // running to switch it back on, so it takes the state the scroll will restore.
+    if (runningScrolls_ > 0) copy->SetEnabled(savedEnabled_);
     copy->r = r;
     copy->hideScrollBars = hideScrollBars;
     copy->centerOnChild = centerOnChild;

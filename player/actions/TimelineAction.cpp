@@ -91,7 +91,8 @@ void TimelineAction::Play() {
         to = timeline->IsSWF() ? timeline->FramesCount() - 1 : static_cast<int>(std::ceil(timeline->TotalTime()));
     Tween::Stop(Tween::TargetRef(timeline), "timeline");
 
-    Components::TimelineComponent* component = timeline;
+    // The playback runs on when the component goes; it then moves nothing.
+    engine::Handle<Components::TimelineComponent> component(timeline);
     std::shared_ptr<Tween::TweenValue> playback;
     if (timeline->IsSWF()) {
         if (!(timeline->FrameRate() > 0.0f)) {
@@ -107,6 +108,7 @@ void TimelineAction::Play() {
         playback->From(from < to ? 0.0f : 1.0f)->To(from < to ? 1.0f : 0.0f);
         playback->OnUpdate([component, lo, hi](float value) {
             const double frame = std::floor(static_cast<double>(hi - lo + 1) * value + lo);
+            if (!component) return;
             component->SetFrame(static_cast<int>(std::clamp(frame, static_cast<double>(lo), static_cast<double>(hi))));
         });
     } else {
@@ -116,7 +118,9 @@ void TimelineAction::Play() {
         timeline->SetTime(start);
         playback = Tween::Value((end - start) / speed);
         playback->From(start)->To(end);
-        playback->OnUpdate([component](float value) { component->SetTime(value); });
+        playback->OnUpdate([component](float value) {
+            if (component) component->SetTime(value);
+        });
     }
     isPlaying = true;
     playback->Ease(Tween::EaseType::linear)->SetPingPong(pingPong)->SetLoop(loop);

@@ -52,9 +52,13 @@ int32_t AssetsManager::ScopeKeys::Count(const std::string& key) const {
 }
 
 void AssetsManager::ScopeKeys::Add(const std::string& key) {
-    auto [it, added] = counts_.emplace(key, 0);
-    if (added) order_.push_back(key);
-    it->second++;
+    // Most subscriptions name a key the scope holds already: no copy of it is made for those.
+    auto found = counts_.find(key);
+    if (found == counts_.end()) {
+        found = counts_.emplace(key, 0).first;
+        order_.push_back(key);
+    }
+    found->second++;
 }
 
 void AssetsManager::ScopeKeys::Drop(const std::string& key) {
@@ -182,7 +186,7 @@ void AssetsManager::Update() {
         pollList_.assign(tasks_.begin(), tasks_.end());
         for (const std::shared_ptr<LoadTask>& task : pollList_) {
             if (task->cancelled || task->finished() || task->startFrame() >= frame) continue;
-            task->Poll();
+            PollTask(task);
             if (task->finished() && !task->cancelled) FinishTask(task);
         }
         pollList_.clear();
@@ -280,7 +284,30 @@ void AssetsManager::Deliver(const std::shared_ptr<Resource>& resource) {
     if (resource->callbacks.empty()) return;
     const std::vector<std::shared_ptr<BaseCallback>> callbacks = resource->callbacks;
     for (const std::shared_ptr<BaseCallback>& callback : callbacks)
-        if (callback->registered) callback->Invoke();
+        if (callback->registered) Invoke(*callback, *resource);
+}
+
+void AssetsManager::Invoke(BaseCallback& callback, const Resource& resource) {
+    // One subscriber failing must neither keep the others from their content nor stop the task
+    // that delivers it.
+    try {
+        callback.Invoke();
+    } catch (const std::exception& e) {
+        engine::Log::Error("A user of \"" + PackageLocation::Printable(resource.key) + "\" in the book at " + path +
+                           " failed on its content: " + e.what());
+    }
+}
+
+void AssetsManager::PollTask(const std::shared_ptr<LoadTask>& task) {
+    try {
+        task->Poll();
+    } catch (const std::exception& e) {
+        // Polled again it would fail the same way every frame: the task ends with what it has, so
+        // whoever waits for it goes on.
+        engine::Log::Error("Loading assets of the book at " + path + " stopped: " + e.what() +
+                           "; the assets not yet in stay empty");
+        task->Abandon();
+    }
 }
 
 void AssetsManager::Unload(const std::shared_ptr<Resource>& resource) {
@@ -412,19 +439,28 @@ std::shared_ptr<AssetsManager::BaseCallback> AssetsManager::Subscribe(int32_t sc
     resource->callbacks.push_back(callback);
     scopeDependencies[scope].Add(key);
     componentDependencies[subscriberId].push_back(callback);
-    Deliver(resource);
+    // Only the new subscription is called: every earlier one was handed each change of the content
+    // as it happened, so it holds the same content already. Calling them all again would make a
+    // page of many users of one picture quadratic in its users.
+    Invoke(*callback, *resource);
     return callback;
 }
 
 void AssetsManager::UnRegister(const std::shared_ptr<BaseCallback>& callback) {
-    if (!callback || !callback->registered || callback->book != book_) return;
-    callback->registered = false;
-    std::shared_ptr<Resource> resource = callback->resource.lock();
+    std::shared_ptr<Resource> resource = Withdraw(callback);
     if (!resource) return;
     auto& list = resource->callbacks;
     list.erase(std::remove(list.begin(), list.end(), callback), list.end());
+}
+
+std::shared_ptr<AssetsManager::Resource> AssetsManager::Withdraw(const std::shared_ptr<BaseCallback>& callback) {
+    if (!callback || !callback->registered || callback->book != book_) return nullptr;
+    callback->registered = false;
+    std::shared_ptr<Resource> resource = callback->resource.lock();
+    if (!resource) return nullptr;
     auto scope = scopeDependencies.find(callback->scope);
     if (scope != scopeDependencies.end()) scope->second.Drop(resource->key);
+    return resource;
 }
 
 void AssetsManager::UnRegister(const engine::Object* component) {
@@ -435,7 +471,14 @@ void AssetsManager::UnRegisterSubscriber(int32_t subscriberId) {
     auto found = componentDependencies.find(subscriberId);
     if (found == componentDependencies.end()) return;
     const std::vector<std::shared_ptr<BaseCallback>> callbacks = found->second;
-    for (const auto& callback : callbacks) UnRegister(callback);
+    // Each resource's list is swept once for all of this subscriber's handles, not once per handle.
+    std::vector<std::shared_ptr<Resource>> touched;
+    for (const auto& callback : callbacks) {
+        std::shared_ptr<Resource> resource = Withdraw(callback);
+        if (resource && (touched.empty() || touched.back() != resource)) touched.push_back(std::move(resource));
+    }
+    for (const std::shared_ptr<Resource>& resource : touched)
+        std::erase_if(resource->callbacks, [](const std::shared_ptr<BaseCallback>& c) { return !c->registered; });
 }
 
 int32_t AssetsManager::ScopeCount(int32_t scope, const std::string& key) const {

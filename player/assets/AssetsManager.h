@@ -104,6 +104,7 @@ public:
         // The manager's bookkeeping.
         uint64_t previousBytes = 0;  // body bytes at the last progress check
         int loadingTask = 0;         // the task whose loading list holds this resource, 0 for none
+        bool problemReported = false;  // a member its bundle lacks, a bundle with no members: said once a book
     };
 
     // A subscription handle.
@@ -272,8 +273,13 @@ private:
 
     std::shared_ptr<BaseCallback> Subscribe(int32_t scope, int32_t subscriberId, const std::string& key,
                                             std::shared_ptr<BaseCallback> callback);
+    // Marks a handle unsubscribed and lowers its key's number in its scope; its resource, when it
+    // was live, for the caller to drop the handle from.
+    std::shared_ptr<Resource> Withdraw(const std::shared_ptr<BaseCallback>& callback);
     // Calls every subscription of the resource with its content, walking a copy of the list.
     void Deliver(const std::shared_ptr<Resource>& resource);
+    void Invoke(BaseCallback& callback, const Resource& resource);
+    void PollTask(const std::shared_ptr<LoadTask>& task);
     // Learns the loose files and bundles the record lists.
     void OnRecord(const TablePtr& record);
     void FinishRecord();

@@ -52,8 +52,13 @@ std::string FetchLimits::Describe(const engine::WebRequest& request, const std::
         case F::UnknownHost: return "no such host: " + url;
         case F::TimedOut: return "no answer in time from " + url;
         case F::Tls:
-            return "secure connection to " + url + " failed (" + request.error() +
-                   "); check the address, is the server plain http?";
+            // The library's own text carries numeric codes; what it means is said in words.
+            if (request.error().find("wrong version number") != std::string::npos)
+                return "secure connection to " + url + " failed: the server does not speak https; is it plain http?";
+            return "secure connection to " + url + " failed in the TLS handshake; check the address and the server";
+        case F::Certificate:
+            return "secure connection to " + url + " failed: its certificate was not accepted; check the server's "
+                   "certificate or the CA bundle (PB_CA_BUNDLE)";
         case F::TooLarge: return url + " is larger than a file of its kind may be";
         case F::CutShort: return "the download of " + url + " was cut short";
         case F::Aborted: return "the download of " + url + " was stopped";

@@ -1,5 +1,7 @@
 #include "player/assets/LoadTask.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
@@ -28,8 +30,8 @@ void AssetsManager::LoadTask::StartFetch(Resource& r) {
 }
 
 void AssetsManager::LoadTask::LogGivenUp(const Resource& r, const std::string& reason) const {
-    engine::Log::Error("Gave up downloading " + r.path + " after " + std::to_string(r.triesCount) + " retries (" +
-                       reason + "): \"" + PackageLocation::Printable(r.key) + "\" of the book at " + manager_.path +
+    const std::string retries = r.triesCount > 0 ? " after " + std::to_string(r.triesCount) + " retries" : "";
+    engine::Log::Error("Gave up downloading " + r.path + retries + " (" + reason + "): \"" + PackageLocation::Printable(r.key) + "\" of the book at " + manager_.path +
                        " stays empty until the book is opened again; check the server and the connection");
 }
 
@@ -72,6 +74,8 @@ void AssetsManager::LoadTask::Start() {
             target->textureLoader =
                 manager_.imageLoader->Get(target->key, *file, GetTextureFormatByFileName(target->key));
             target->textureLoader->Load();
+            target->timeout = 0.0f;
+            target->previousBytes = 0;
             target->loadingTask = id_;
             loading_.push_back({target, true, false});
             continue;
@@ -121,7 +125,7 @@ void AssetsManager::LoadTask::StoreFetched(Resource& r) {
     r.www.reset();
     if (r.type == Type::Bundle) {
         r.assetBundle = AssetBundle::FromBytes(std::move(bytes), r.filename);
-        if (r.assetBundle && r.assetBundle->MemberCount() == 0)
+        if (r.assetBundle && r.assetBundle->MemberCount() == 0 && !std::exchange(r.problemReported, true))
             engine::Log::Error("The bundle " + r.path + " holds nothing under " + AssetBundle::kMemberPrefix +
                                ": every asset of the group \"" + PackageLocation::Printable(r.key) +
                                "\" stays empty; rebuild the package with bookpack");
@@ -151,6 +155,14 @@ void AssetsManager::LoadTask::Poll() {
         Resource& r = *entry.resource;
         if (entry.viaImageLoader) {
             if (r.textureLoader && !r.textureLoader->IsReady()) {
+                // A picture the image loader downloads keeps to the same stall rule as any fetch:
+                // a server that stops sending would otherwise hold the page for ever.
+                engine::WebRequest* www = r.textureLoader->www.get();
+                if (www && !www->isDone() &&
+                    FetchLimits::Stalled(r.timeout, r.previousBytes, frameTime, www->downloadedBytes())) {
+                    LogGivenUp(r, FetchLimits::StallText(r.path));
+                    www->Abort();
+                }
                 pending = true;
                 continue;
             }
@@ -226,6 +238,20 @@ void AssetsManager::LoadTask::Poll() {
     MemberPhase();
 }
 
+void AssetsManager::LoadTask::Abandon() {
+    for (Entry& entry : loading_) {
+        if (entry.done) continue;
+        Resource& r = *entry.resource;
+        r.www.reset();
+        r.loading = false;
+        Done(entry);
+    }
+    members_.clear();
+    loading_.clear();
+    waiting_.clear();
+    finished_ = true;
+}
+
 void AssetsManager::LoadTask::MemberPhase() {
     for (const std::shared_ptr<Resource>& m : members_) {
         m->loaded = true;
@@ -236,7 +262,8 @@ void AssetsManager::LoadTask::MemberPhase() {
             std::optional<AssetContent> content = bundle->assetBundle->LoadAsset(
                 AssetBundle::kMemberPrefix + m->filename, m->type,
                 m->type == Type::ExternalImage ? std::optional(GetTextureFormatByFileName(m->key)) : std::nullopt);
-            if (!content && !bundle->assetBundle->Contains(AssetBundle::kMemberPrefix + m->filename)) {
+            if (!content && !m->problemReported && !bundle->assetBundle->Contains(AssetBundle::kMemberPrefix + m->filename)) {
+                m->problemReported = true;
                 engine::Log::Error("The bundle " + bundle->path + " has no member " + AssetBundle::kMemberPrefix +
                                    PackageLocation::Printable(m->filename) + ": the asset \"" +
                                    PackageLocation::Printable(m->key) + "\" stays empty; rebuild the package with bookpack");

@@ -21,6 +21,8 @@ public:
 
     void Start();
     void Poll();
+    // Ends the task where it stands: what it still waits for goes idle and it counts as finished.
+    void Abandon();
 
     bool finished() const { return finished_; }
     int id() const { return id_; }

@@ -15,11 +15,6 @@ MaterialPool::MaterialPool() = default;
 
 MaterialPool::~MaterialPool() = default;
 
-AssetsManager* MaterialPool::Assets() const {
-    if (assetsManager) return assetsManager;
-    return entity() ? entity()->GetBehaviour<AssetsManager>() : nullptr;
-}
-
 void MaterialPool::OnDestroy() {
     RemoveAll();
 }
@@ -67,7 +62,7 @@ engine::Material* MaterialPool::Register(const Owner& node, std::optional<std::s
     if (!shader) return nullptr;
     const auto [material, first] = Claim(node.recordId, shader, PoolKey(*shader, mainKey, secondaryKey));
     if (!first) return material;
-    AssetsManager* assets = Assets();
+    AssetsManager* assets = assetsManager;
     if (!assets) return material;
 
     engine::Handle<engine::Material> weak(material);
@@ -101,7 +96,7 @@ engine::Material* MaterialPool::Register(const Owner& scene, std::optional<std::
     if (!shader) return nullptr;
     const auto [material, first] = Claim(scene.recordId, shader, PoolKey(*shader, mainKey, std::string()));
     if (!first) return material;
-    AssetsManager* assets = Assets();
+    AssetsManager* assets = assetsManager;
     if (!assets) return material;
 
     engine::Handle<engine::Material> weak(material);

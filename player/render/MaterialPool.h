@@ -44,10 +44,8 @@ public:
     std::vector<engine::Shader*> shaders;
     std::unordered_map<std::string, std::unique_ptr<engine::Material>> materials;  // by pool key
     std::set<std::string> registeredNodeMaterials;  // record id + "|" + pool key
-    // Where textures come from: this one when set, else the asset manager beside the pool; without
-    // one, materials stay untextured.
+    // Where textures come from, set by the player; without one, materials stay untextured.
     AssetsManager* assetsManager = nullptr;
-    AssetsManager* Assets() const;
 
     // The shared material for the node's shader family and keys, subscribing the node to its
     // textures; none (with an error log) when the shader does not exist. No shader name means

@@ -11,25 +11,6 @@ namespace BookStore::Structure {
 
 std::function<void(const std::string&, bool)> Book::sendFavorite;
 
-namespace {
-
-int32_t IntOf(const Hashtable& data, std::string_view key) {
-    TableError error;  // a value that is not a number reads as 0
-    return HashtableExtensions::GetInt(data, key, 0, error);
-}
-
-// The text under the key ("" for a missing key or another kind), moved out of `owned` when given.
-std::string TextOf(const Hashtable& data, Hashtable* owned, std::string_view key) {
-    if (owned) {
-        Value* v = owned->Get(key);
-        std::string* text = v ? v->TryGet<std::string>() : nullptr;
-        return text ? std::move(*text) : std::string();
-    }
-    return HashtableExtensions::Get<std::string>(data, key, std::string());
-}
-
-}  // namespace
-
 Book::Type Book::TypeOfWord(const Value* word, bool allowAll) {
     const std::string* text = word ? word->TryGet<std::string>() : nullptr;
     if (!text) return Type::Undefined;
@@ -49,39 +30,74 @@ bool Book::IsValidKey(std::string_view key) {
     });
 }
 
-Book::Book(const Hashtable& data) { Read(data, nullptr, UserPreferences::instance->Language()); }
-
-Book::Book(const Hashtable& data, const std::string& languageName) { Read(data, nullptr, languageName); }
-
-Book::Book(Hashtable&& data, const std::string& languageName) { Read(data, &data, languageName); }
-
-void Book::Read(const Hashtable& data, Hashtable* owned, const std::string& languageName) {
-    key = TextOf(data, owned, "key");
-    title = TextOf(data, owned, "title");
-    description = TextOf(data, owned, "description");
-    author = TextOf(data, owned, "author");
-    keywords = TextOf(data, owned, "keywords");
-    screensCount = std::max(IntOf(data, "screens_count"), 0);
-    version = IntOf(data, "version");
-    imagesVersion = IntOf(data, "images_version");
-    type = TypeOfWord(data.Get("type"), false);
-
-    // "/screens/" + L + "/" [+ "thumb-"] + K + "-" + i + R + ".jpg", each built in one buffer.
-    const std::string& retina = Data::RetinaSuffix();
-    screens.resize(static_cast<size_t>(screensCount));
-    screensLite.resize(static_cast<size_t>(screensCount));
-    for (int32_t i = 0; i < screensCount; ++i) {
-        char number[12];
-        const std::string_view n(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, i).ptr - number));
-        for (const bool thumb : {false, true}) {
-            std::string& path = (thumb ? screensLite : screens)[static_cast<size_t>(i)];
-            path.reserve(9 + languageName.size() + 1 + (thumb ? 6 : 0) + key.size() + 1 + n.size() + retina.size() + 4);
-            path.append("/screens/").append(languageName).append("/");
-            if (thumb) path.append("thumb-");
-            path.append(key).append("-").append(n).append(retina).append(".jpg");
-        }
-    }
+std::shared_ptr<const std::string> Book::ScreensFolder(const std::string& languageName) {
+    return std::make_shared<const std::string>("/screens/" + languageName + "/");
 }
+
+Book::Book(const Hashtable& data) : Book(data, ScreensFolder(UserPreferences::instance->Language())) {}
+
+Book::Book(const Hashtable& data, std::shared_ptr<const std::string> screensFolder)
+    : screensFolder_(std::move(screensFolder)) {
+    Read(data, nullptr);
+}
+
+Book::Book(Hashtable&& data, std::shared_ptr<const std::string> screensFolder) : screensFolder_(std::move(screensFolder)) {
+    Read(data, &data);
+}
+
+void Book::Read(const Hashtable& data, Hashtable* owned) {
+    // One walk over the record (a catalogue holds thousands of books): each known key is read as
+    // its getter would, the rest are ignored.
+    const std::vector<Hashtable::Entry>& entries = data.Entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string* name = entries[i].key.TryGet<std::string>();
+        if (!name) continue;
+        const Value& value = entries[i].value;
+        const auto text = [&](std::string& field) {
+            if (!value.IsString()) return;
+            field = owned ? std::move(*owned->ValueAt(i).TryGet<std::string>()) : value.AsString();
+        };
+        // The integer getter's reading: an int, or a float or double truncated; anything else 0.
+        const auto number = [&] {
+            if (value.IsInt()) return value.AsInt();
+            if (value.IsFloat() || value.IsDouble()) return HashtableExtensions::TruncateToInt(value.NumberAsDouble());
+            return 0;
+        };
+        const std::string& n = *name;
+        if (n == "key") text(key);
+        else if (n == "title") text(title);
+        else if (n == "description") text(description);
+        else if (n == "author") text(author);
+        else if (n == "keywords") text(keywords);
+        else if (n == "screens_count") screensCount = std::max(number(), 0);
+        else if (n == "version") version = number();
+        else if (n == "images_version") imagesVersion = number();
+        else if (n == "type") type = TypeOfWord(&value, false);
+    }
+
+}
+
+std::string Book::ScreenPath(int32_t index, bool thumbnail) const {
+    char number[12];
+    const std::string_view n(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, index).ptr - number));
+    const std::string& retina = Data::RetinaSuffix();
+    std::string path;
+    path.reserve(screensFolder_->size() + (thumbnail ? 6 : 0) + key.size() + 1 + n.size() + retina.size() + 4);
+    path.append(*screensFolder_);
+    if (thumbnail) path.append("thumb-");
+    path.append(key).append("-").append(n).append(retina).append(".jpg");
+    return path;
+}
+
+std::vector<std::string> Book::Paths(bool thumbnails) const {
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<size_t>(screensCount));
+    for (int32_t i = 0; i < screensCount; ++i) paths.push_back(ScreenPath(i, thumbnails));
+    return paths;
+}
+
+std::vector<std::string> Book::screens() const { return Paths(false); }
+std::vector<std::string> Book::screensLite() const { return Paths(true); }
 
 Prefs::Data& Book::BookPrefs() const { return *UserPreferences::instance->bookPrefs; }
 

@@ -37,11 +37,14 @@ public:
     // A key may name files and folders: letters, digits, '_', '-' and '.', not empty, not "..".
     static bool IsValidKey(std::string_view key);
 
-    // From a book table; the screen paths use the UI language name and the retina suffix now.
+    // "/screens/" + language name + "/": the folder of a book's preview screens.
+    static std::shared_ptr<const std::string> ScreensFolder(const std::string& languageName);
+
+    // From a book table; the screen paths use the UI language name at this moment.
     explicit Book(const Hashtable& data);
-    Book(const Hashtable& data, const std::string& languageName);
+    Book(const Hashtable& data, std::shared_ptr<const std::string> screensFolder);
     // The same, taking the texts out of a table nobody else holds (the freshly decoded catalogue).
-    Book(Hashtable&& data, const std::string& languageName);
+    Book(Hashtable&& data, std::shared_ptr<const std::string> screensFolder);
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
 
@@ -55,8 +58,13 @@ public:
     int32_t imagesVersion = 0;
     Type type = Type::Undefined;
     Language* language = nullptr;
-    std::vector<std::string> screens;
-    std::vector<std::string> screensLite;
+    // The relative paths of the preview screens and of their thumbnails, screensCount of each:
+    // "/screens/" + L + "/" [+ "thumb-"] + key + "-" + i + retina suffix + ".jpg", with the
+    // language the book was built with. Made when asked: a catalogue holds thousands of books
+    // and few of them are ever previewed.
+    std::vector<std::string> screens() const;
+    std::vector<std::string> screensLite() const;
+    std::string ScreenPath(int32_t index, bool thumbnail = false) const;
 
     engine::Event<float> OnBookDownloadProgress;
     engine::Event<> onLikeChange;
@@ -101,7 +109,10 @@ public:
 
 private:
     // `owned` is the same table when its texts may be moved out, else null.
-    void Read(const Hashtable& data, Hashtable* owned, const std::string& languageName);
+    void Read(const Hashtable& data, Hashtable* owned);
+    std::vector<std::string> Paths(bool thumbnails) const;
+
+    std::shared_ptr<const std::string> screensFolder_;
 };
 
 }  // namespace BookStore::Structure

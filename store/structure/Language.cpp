@@ -45,15 +45,15 @@ Language::Language(Hashtable&& data, const std::string& localeKey) { Build(data,
 void Language::Build(const Hashtable& data, bool owned, const std::string& localeKey) {
     UserPreferences& user = *UserPreferences::instance;
     const int32_t session = user.Session();
-    const std::string languageName = user.Language();
+    const std::shared_ptr<const std::string> screensFolder = Book::ScreensFolder(user.Language());
 
     if (const ArrayList* list = ListAt(data, "books"); list && !list->Empty()) {
         books.emplace();
         books->reserve(list->Count());
         booksCache.reserve(list->Count());
         ForEachTable(*list, localeKey, "book", [&](Hashtable& entry, size_t i) {
-            auto book = owned ? std::make_shared<Book>(std::move(entry), languageName)
-                              : std::make_shared<Book>(entry, languageName);
+            auto book = owned ? std::make_shared<Book>(std::move(entry), screensFolder)
+                              : std::make_shared<Book>(entry, screensFolder);
             if (!Book::IsValidKey(book->key)) {
                 engine::Log::Warning("Catalogue locale \"" + localeKey + "\": book " + std::to_string(i) +
                                      " has the key \"" + book->key +
@@ -71,6 +71,7 @@ void Language::Build(const Hashtable& data, bool owned, const std::string& local
             if (session <= 1) book->SetIsNew(false);
             books->push_back(std::move(book));
         });
+        if (books->empty()) books.reset();  // every entry was skipped: as if the locale had none
     }
     BuildAll(data, "collections", localeKey, collections, [this](Collection& c) { FillCollection(c); });
     BuildAll(data, "categories", localeKey, categories, [this](Category& c) { FillCategory(c); });

@@ -394,3 +394,42 @@ TEST_F(BookTree, FactoryTablesRefuseWhatIsNotAvailable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every object the tree builds, every action and every component's node reach the player's own
+// context: a kind that found none would lose the language, the services and the controller.
+TEST_F(BookTree, EveryObjectActionAndComponentOfTheBookReachesThePlayersContext) {
+    Value nodes = L({T({{"id", 2}, {"nodes", L({T({{"id", 3}, {"components", T({{"timeline", T({})}})}})})}}),
+                     T({{"id", 4}})});
+    Value actions = L({T({{"type", "Group"}, {"id", 10}, {"actions", L({T({{"type", "Group"}, {"id", 11}})})}})});
+    Project* project = Open(Book({SceneRec(1, "scene2d", {{"nodes", nodes}, {"actions", actions}}),
+                                  SceneRec(5, "popup")}));
+    ASSERT_TRUE(project);
+    ViziVuzuza::BookContext* context = &player->bookContext;
+    EXPECT_EQ(player->context, context);
+    EXPECT_EQ(context->controller, player);
+    EXPECT_EQ(project->context, context);
+    std::vector<std::string> lost;
+    for (Scene* scene : project->scenes) {
+        if (scene->context != context) lost.push_back("scene " + std::to_string(scene->id));
+        scene->ChildrenEnumerator([&](ViziVuzuza::BaseBehaviour* b) {
+            if (b->context != context) lost.push_back("node " + std::to_string(b->id));
+            for (auto* component : b->components)
+                if (component->node != b) lost.push_back("a component of node " + std::to_string(b->id));
+        });
+        for (auto* action : scene->allSceneActions)
+            if (action->context != context) lost.push_back("action " + std::to_string(action->id));
+    }
+    EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+    EXPECT_EQ(project->scenes.size(), 2u);
+    EXPECT_EQ(project->scenes[0]->allSceneActions.size(), 2u);
+
+    // The player's own names are the context's entries, for the host's side.
+    player->locale = "fr";
+    EXPECT_EQ(context->locale, "fr");
+    EXPECT_EQ(player->state, context->state);
+    EXPECT_EQ(player->assetsManager, context->assetsManager);
+}
+
+}  // namespace

@@ -385,24 +385,38 @@ TEST_F(PlayerLoad, ClosingWhileTheFirstPicturesDownloadEndsTheLoadAndTheNextBook
     }());
     ASSERT_TRUE(server.Start());
     server.SetDelay(std::chrono::milliseconds(300));
-    server.SetFault(pbtest::TestServer::Fault::Delay, "/late.png", 1);
+    struct Case {
+        const char* name;
+        bool waitForFirstPage;  // else the unload comes as soon as Load returns
+    };
+    const Case cases[] = {{"as soon as Load returns", false}, {"while the first page waits for its picture", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.ClearFaults();
+        server.ClearRequests();
+        server.SetFault(pbtest::TestServer::Fault::Delay, "/late.png", 1);
+        Outcome first;
+        player->Load("host-id", server.Url("/"), [&] { first.completed = true; first.completions++; },
+                     [&](Player::Error e) { first.error = e; first.failures++; });
+        if (c.waitForFirstPage) {
+            ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return player->Loaded() && player->loading; }))
+                << "the record is in and the first page waits for its picture";
+            EXPECT_EQ(server.CountRequests("/late.png"), 1);
+        }
+        bool closed = false;
+        player->Unload([&] { closed = true; });
+        ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return closed; }));
+        EXPECT_EQ(first.completions + first.failures, 1) << "the load reported once";
+        EXPECT_FALSE(player->loading);
+        EXPECT_FALSE(player->busy);
+        EXPECT_FALSE(player->project);
 
-    Outcome first;
-    player->Load("host-id", server.Url("/"), [&] { first.completed = true; first.completions++; },
-                 [&](Player::Error e) { first.error = e; first.failures++; });
-    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return player->Loaded() && player->loading; }))
-        << "the record is in and the first page waits for its picture";
-    EXPECT_EQ(server.CountRequests("/late.png"), 1);
-    bool closed = false;
-    player->Unload([&] { closed = true; });
-    ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return closed; }));
-    EXPECT_EQ(first.completions + first.failures, 1) << "the load reported once";
-    EXPECT_FALSE(player->loading);
-    EXPECT_FALSE(player->project);
-
-    const Outcome next = LoadAndWait(server.Url("/"));
-    EXPECT_TRUE(next.completed) << "the next book opens";
-    EXPECT_EQ(next.completions, 1);
+        const Outcome next = LoadAndWait(server.Url("/"));
+        EXPECT_TRUE(next.completed) << "the next book opens";
+        EXPECT_EQ(next.completions, 1);
+        player->Unload();
+        Frame();
+    }
 }
 
 // --- Why a book did not open ---

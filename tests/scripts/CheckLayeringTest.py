@@ -46,7 +46,9 @@ class LayeringCheckTest(unittest.TestCase):
              "tools/pack/Pack.cpp:2", "tools/ may use only"),
             ("the player using test support", {"player/Player.cpp": ["testing/support/Counter.h"],
                                                "testing/support/Counter.h": []},
-             "player/Player.cpp:2", "testing/ is above player/"),
+             "player/Player.cpp:2", "only testing/ itself, tests, benchmarks and fuzz targets may include testing/"),
+            ("the app using the book tool", {"apps/app/Main.cpp": ["tools/pack/Pack.h"], "tools/pack/Pack.h": []},
+             "apps/app/Main.cpp:2", "may include tools/"),
         ]
         for name, files, where, rule in cases:
             with self.subTest(name):

@@ -144,6 +144,9 @@ TEST_F(CatalogueTest, OneBadLocaleEntryMeansNoCatalogue) {
     EXPECT_TRUE(log.Contains("locale \"en\" is not a table"));
     EXPECT_FALSE(ParseCatalogue(R"({"locales": {"$table": [["ru", {}], [7, {}]]}})"));
     EXPECT_FALSE(ParseCatalogue(R"({"locales": {"ru": null}})"));
+    auto onlyBad = ParseCatalogue(R"({"locales": {"ru": {"books": [{"key": "a/b"}]}}})");
+    ASSERT_TRUE(onlyBad) << "a bad book costs only that book";
+    EXPECT_FALSE(onlyBad->languages[0].second->books) << "no good book: no book list, as for an empty one";
     EXPECT_FALSE(ParseCatalogue(R"({"locales": []})"));
     EXPECT_FALSE(ParseCatalogue(R"({"books": []})"));
     EXPECT_FALSE(ParseCatalogue(R"(["not a table"])"));
@@ -191,12 +194,18 @@ TEST_F(CatalogueTest, ScreenAndCoverPathsCarryTheLanguageAndTheRetinaSuffixAbove
         Start().SetLanguage("English");
         Book book(*TableOf({{"key", "fox"}, {"screens_count", 3}}).AsTable());
         const std::string r = c.suffix;
-        ASSERT_EQ(book.screens.size(), 3u);
-        EXPECT_EQ(book.screens[2], "/screens/English/fox-2" + r + ".jpg");
-        EXPECT_EQ(book.screensLite[0], "/screens/English/thumb-fox-0" + r + ".jpg");
+        ASSERT_EQ(book.screens().size(), 3u);
+        EXPECT_EQ(book.screens()[2], "/screens/English/fox-2" + r + ".jpg");
+        EXPECT_EQ(book.screensLite()[0], "/screens/English/thumb-fox-0" + r + ".jpg");
+        EXPECT_EQ(book.screensLite().size(), 3u);
         EXPECT_EQ(book.CoverPath(), "/covers/English/fox" + r + ".jpg");
+        Book none(*TableOf({{"key", "fox"}}).AsTable());
+        EXPECT_TRUE(none.screens().empty());
+        user->SetLanguage("German");
+        EXPECT_EQ(book.screens()[0], "/screens/English/fox-0" + r + ".jpg") << "screens keep the language the book was built with";
+        EXPECT_EQ(book.CoverPath(), "/covers/German/fox" + r + ".jpg") << "covers follow the language now";
         Collection shelf(*TableOf({{"key", "best"}}).AsTable());
-        EXPECT_EQ(shelf.CoverPath(), "/covers/English/collection-best" + r + ".jpg");
+        EXPECT_EQ(shelf.CoverPath(), "/covers/German/collection-best" + r + ".jpg");
     }
     engine::Screen::SetSize(2048, 1536);
     EXPECT_EQ(Data::RetinaSuffix(), "") << "the suffix is decided once per run";

@@ -404,12 +404,14 @@ TEST_F(UserPreferencesTest, TheFirstStartTakesTheSystemLanguageAndLaterStartsKee
 TEST_F(UserPreferencesTest, ALanguageThePackageDoesNotOfferIsNotStoredButStillAnnounced) {
     UserPreferences& u = Start();
     u.SetLanguage("German");
-    int changes = 0;
+    int changes = 0, popupTold = 0;
     u.onLanguageChange.Add([&] { ++changes; });
+    preferences->onLanguageChange.Add([&] { ++popupTold; });
     u.SetLanguage("German");  // the same: nothing
     EXPECT_EQ(changes, 0);
     u.SetLanguage("Klingon");
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(popupTold, 1) << "the language popup hears of it too";
     EXPECT_EQ(u.Language(), "German");
     EXPECT_EQ(engine::Localization::CurrentLanguage(), "German");
     u.SetLanguage("French");

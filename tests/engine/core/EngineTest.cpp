@@ -72,7 +72,9 @@ TEST_F(EngineTest, FixedStepsFollowScaledTime) {
         auto* counter = Entity::Create("e")->AddBehaviour<FixedCounter>();
         for (int i = 0; i < c.frames; ++i) Engine::Instance().Step(c.dt);
         EXPECT_EQ(counter->fixed, c.expected) << c.dt << " " << c.fixed << " x" << c.scale;
-        if (c.expected) EXPECT_FLOAT_EQ(counter->fixedDelta, c.fixed);
+        if (c.expected) {
+            EXPECT_FLOAT_EQ(counter->fixedDelta, c.fixed);
+        }
     }
 }
 

@@ -274,6 +274,66 @@ TEST_F(LifecycleTest, PauseAndQuitReachEnabledBehaviours) {
     EXPECT_TRUE(Engine::Instance().quitRequested());
 }
 
+// Overrides of single hooks, at any depth and with any access; Quiet overrides none.
+class Mover : public Behaviour {
+public:
+    explicit Mover(std::vector<std::string>* log, std::string label) : log_(log), label_(std::move(label)) {}
+
+protected:
+    void Note(const char* what) { log_->push_back(label_ + ":" + what); }
+
+private:
+    void Update() override { Note("Update"); }
+    std::vector<std::string>* log_;
+    std::string label_;
+};
+class LateMover : public Mover {
+public:
+    using Mover::Mover;
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+class FixedOnly : public Behaviour {
+public:
+    explicit FixedOnly(std::vector<std::string>* log) : log_(log) {}
+    void FixedUpdate() override { log_->push_back("f:FixedUpdate"); }
+    std::vector<std::string>* log_;
+};
+class Quiet : public Behaviour {};
+
+TEST_F(LifecycleTest, FrameHooksReachEveryOverrideInEnableOrderAcrossDisableAndEnable) {
+    Entity* e = Entity::Create("e");
+    e->AddBehaviour<Recorder>(&log, "a");
+    auto* quiet = e->AddBehaviour<Quiet>();
+    auto* m = e->AddBehaviour<Mover>(&log, "m");
+    auto* lm = e->AddBehaviour<LateMover>(&log, "lm");
+    e->AddBehaviour<FixedOnly>(&log);
+    log.clear();
+    const auto frame = std::vector<std::string>{"a:FixedUpdate", "f:FixedUpdate", "a:Update", "m:Update", "lm:Update",
+                                                "a:LateUpdate", "lm:LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        Step();
+        EXPECT_EQ(Only({"FixedUpdate", "Update", "LateUpdate"}), frame) << "frame " << i;
+        log.clear();
+    }
+    // Off and on again: each joins the end of the lists of the hooks it has.
+    m->SetEnabled(false);
+    quiet->SetEnabled(false);
+    lm->SetEnabled(false);
+    quiet->SetEnabled(true);
+    lm->SetEnabled(true);
+    m->SetEnabled(true);
+    Step();
+    EXPECT_THAT(Only({"FixedUpdate", "Update", "LateUpdate"}),
+                ElementsAre("a:FixedUpdate", "f:FixedUpdate", "a:Update", "lm:Update", "m:Update", "a:LateUpdate",
+                            "lm:LateUpdate"));
+    log.clear();
+    e->SetActive(false);
+    e->SetActive(true);
+    Step(2);
+    EXPECT_EQ(Only({"FixedUpdate", "Update", "LateUpdate"}).size(), 2 * frame.size());
+    EXPECT_EQ(Engine::Instance().liveBehaviourCount(), 5);
+}
+
 // ---- finding and attaching ----
 
 class Tagged : public Behaviour {

@@ -111,7 +111,9 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
             child->transform().SetParent(nullptr, true);
             EXPECT_EQ(child->parent(), nullptr);
             EXPECT_EQ(child->level(), Level::Active());
-            if (keepWorld) EXPECT_THAT(child->transform().position(), NearVec(worldPos, 1e-4f));
+            if (keepWorld) {
+                EXPECT_THAT(child->transform().position(), NearVec(worldPos, 1e-4f));
+            }
         }
     }
 }
@@ -156,6 +158,18 @@ TEST_F(TransformTest, SiblingOrder) {
     EXPECT_EQ(r2->transform().GetSiblingIndex(), 1);
     r2->transform().SetAsFirstSibling();
     EXPECT_EQ(Level::Active()->GetRoot(0), r2);
+
+    // Taking one out, in the middle or at either end, keeps the others in their order.
+    Entity::DestroyImmediate(b);
+    EXPECT_THAT(names(), ElementsAre("c", "a"));
+    Entity* r3 = Entity::Create("r3");
+    Entity* r4 = Entity::Create("r4");
+    Entity::DestroyImmediate(root);
+    EXPECT_THAT(Level::Active()->GetRootEntities(), ElementsAre(r2, r3, r4));
+    Entity::DestroyImmediate(r4);
+    EXPECT_THAT(Level::Active()->GetRootEntities(), ElementsAre(r2, r3));
+    Entity::DestroyImmediate(r2);
+    EXPECT_THAT(Level::Active()->GetRootEntities(), ElementsAre(r3));
 }
 
 TEST_F(TransformTest, LocalEulerAnglesReadBackAsSet) {

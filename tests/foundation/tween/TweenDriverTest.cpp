@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Level.h"
 #include "engine/core/LevelRegistry.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,7 @@ TEST_F(Driver, TheFirstStartMakesADriverThatStepsOnceAFrame) {
     EXPECT_TRUE(Tween::initialized());
     engine::Entity* holder = engine::Entity::Find("Tween");
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->GetBehaviour<Tween>(), Tween::instance());
+    EXPECT_EQ(holder->GetBehaviour<TweenDriver>(), Tween::instance());
     EngineFrames(5);
     EXPECT_EQ(values, (std::vector<float>{0, 0, 0.25f, 0.5f, 0.75f, 1}));
 }
@@ -83,27 +84,40 @@ TEST_F(Driver, AnEngineResetDropsEveryTweenWithoutCallingBack) {
     EXPECT_EQ(trace.Take(), "v=0, start, v=0, update");
 }
 
-// A component that animates itself and records into a buffer it owns, as page components do.
+// A component that animates itself, as page components do. Its callbacks reach it through a
+// handle, so they stay safe when it is destroyed while its tween runs on.
 struct Bouncer : engine::Behaviour {
-    std::vector<std::string>* log = nullptr;
-    std::string name = "bouncer";
+    explicit Bouncer(std::vector<std::string>* events) : events(events) {}
+    std::vector<std::string>* events;
+    int moves = 0;
     void Awake() override {
-        Tween::Move(this, 1)->ToY(2)->Loop()->OnUpdate([this] { log->push_back(name + " moved"); })
-            ->OnFinal([this] { log->push_back(name + " final"); })->Start();
+        engine::Handle<Bouncer> self(this);
+        std::vector<std::string>* log = events;
+        Tween::Move(this, 1)
+            ->ToY(2)
+            ->OnUpdate([self] {
+                if (self) ++self->moves;
+            })
+            ->OnComplete([log, self] { log->push_back(self ? "complete" : "complete, bouncer gone"); })
+            ->OnFinal([log] { log->push_back("final"); })
+            ->Start();
     }
 };
 
-TEST_F(Driver, ATargetDestroyedAtTheEndOfAFrameStopsItsTweensBeforeTheyCallIntoIt) {
+TEST_F(Driver, ATargetDestroyedAtTheEndOfAFrameIsLoggedOnceAndItsTweenStillCompletes) {
     engine::LogCapture log;
     std::vector<std::string> events;
     engine::Entity* node = engine::Entity::Create("node");
-    node->AddBehaviour<Bouncer>()->log = &events;
+    engine::Handle<Bouncer> bouncer(node->AddBehaviour<Bouncer>(&events));
     EngineFrames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"bouncer moved"}));
+    EXPECT_EQ(bouncer->moves, 1);
     engine::Object::Destroy(node);  // goes at the end of the next frame
-    EngineFrames(3);
-    EXPECT_EQ(events, (std::vector<std::string>{"bouncer moved", "bouncer moved"}));
-    EXPECT_EQ(log.Count("target is null on TweenMove"), 1);
+    EngineFrames(1);
+    EXPECT_FALSE(bouncer);
+    EXPECT_EQ(log.Count("target is null on TweenMove"), 0);
+    EngineFrames(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"complete, bouncer gone", "final"}));
+    EXPECT_EQ(log.Count("target is null on TweenMove"), 1) << "once, not every frame";
 }
 
 }  // namespace

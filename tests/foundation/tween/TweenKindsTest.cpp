@@ -229,25 +229,87 @@ TEST_F(Kinds, ANewVectorTweenStopsARunningOneOfItsKindOnACommonAxis) {
     }
 }
 
-TEST_F(Kinds, ADestroyedTargetIsLoggedOnceAndStopsWithoutCallingBack) {
-    engine::LogCapture log;
-    Entity* doomed = Entity::Create("doomed");
-    auto move = Watch(Tween::Move(doomed, 1)->ToX(5), trace, "move")->Start();
-    auto timer = Watch(Tween::Value(1)->Target(doomed), trace, "timer")->Start();
-    auto bystander = Watch(Tween::Move(child, 1)->ToX(5), trace, "bystander")->Start();
-    Frame();
+TEST_F(Kinds, OverlappingTweensAreStoppedInTheOrderTheyWereStartedAndFoundAfterARestartOrRetarget) {
+    auto a = Watch(Tween::Move(child, 1)->ToX(1), trace, "a");
+    auto b = Watch(Tween::Move(child, 1)->ToY(1), trace, "b");
+    a->Start();
+    b->Start();
+    // a stops and starts again while still registered; a z move in between looks the transform
+    // over, so a is filed anew behind b.
+    a->Stop();
+    Tween::Move(child, 1)->ToZ(1)->Start();
+    a->Start();
     trace.Take();
-    engine::Object::DestroyImmediate(doomed);
-    Frames(3);
-    EXPECT_EQ(trace.Take(), "bystander:update, bystander:update, bystander:update");
-    EXPECT_TRUE(move->stop);
-    EXPECT_TRUE(timer->stop);
-    EXPECT_EQ(log.Count("target is null on TweenMove"), 1);
-    EXPECT_EQ(log.Count("target is null on TweenValue"), 1);
+    Tween::Move(child, 1)->To(2, 2)->Start();
+    EXPECT_EQ(trace.Take(), "a:final, a:stop, b:final, b:stop");
 
+    // A tween moved to another transform is found there, and no longer on the first.
+    Entity* other = Entity::Create("other");
+    auto c = Watch(Tween::Move(child, 1)->ToX(1), trace, "c")->Start();
+    c->Target(other);
+    trace.Take();
+    Tween::Move(child, 1)->ToX(3)->Start();
+    EXPECT_FALSE(c->stop);
+    Tween::Move(other, 1)->ToX(3)->Start();
+    EXPECT_TRUE(c->stop);
+    EXPECT_EQ(trace.Take(), "c:final, c:stop");
+
+    // Dropped tweens leave the index: nothing is found once they are gone.
+    Frames(2);
+    auto d = Watch(Tween::Move(other, 1)->ToY(1), trace, "d")->Start();
+    trace.Take();
+    Tween::Move(other, 1)->ToY(2)->Start();
+    EXPECT_EQ(trace.Take(), "d:final, d:stop");
+}
+
+TEST_F(Kinds, ADestroyedTargetLeavesItsValueAloneIsLoggedOnceAndStillCallsBackToTheEnd) {
+    engine::LogCapture log;
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Tween::Base>(Entity*)> make;
+        const char* logged;  // the kind's line, or null for kinds that need no transform
+    };
+    const Case cases[] = {
+        {"move", [](Entity* e) { return Tween::Move(e, 1)->ToX(5); }, "target is null on TweenMove"},
+        {"rotate", [](Entity* e) { return Tween::Rotate(e, 1)->ToZ(90); }, "target is null on TweenRotate"},
+        {"scale", [](Entity* e) { return Tween::Scale(e, 1)->To(2, 2, 2); }, "target is null on TweenScale"},
+        {"timer", [](Entity* e) { return Tween::Value(1)->Target(e); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tween::Clear();
+        Entity* doomed = Entity::Create("doomed");
+        auto tween = Watch(c.make(doomed), trace, "t");
+        tween->Start();
+        auto bystander = Watch(Tween::Move(child, 1)->ToX(5), trace, "bystander")->Start();
+        Frame();
+        trace.Take();
+        engine::Object::DestroyImmediate(doomed);
+        Frames(4);
+        EXPECT_EQ(trace.Take(),
+                  "t:update, bystander:update, t:update, bystander:update, t:update, bystander:update, "
+                  "t:update, t:complete, t:final, bystander:update, bystander:complete, bystander:final");
+        EXPECT_TRUE(tween->stop);
+        if (c.logged) {
+            EXPECT_EQ(log.Count(c.logged), 1) << "once per tween, not every frame";
+        }
+    }
+    EXPECT_EQ(log.Count("target is null on TweenValue"), 0);
+
+    // Started on a target already gone: a timer runs and calls back; a transform kind has no start
+    // state to read, so it says so and stops, calling back too.
+    Entity* gone = Entity::Create("gone");
+    auto timer = Tween::Delay(0.5f, [&] { trace.Add("timer:action"); })->Target(gone)->OnFinal([&] {
+        trace.Add("timer:final");
+    });
+    auto move = Watch(Tween::Move(gone, 1)->ToX(5), trace, "move");
+    engine::Object::DestroyImmediate(gone);
+    timer->Start();
     move->Start();
-    EXPECT_TRUE(move->stop) << "a destroyed target refuses a new start";
-    EXPECT_EQ(trace.Take(), "");
+    EXPECT_EQ(trace.Take(), "move:final, move:stop");
+    Frames(2);
+    EXPECT_EQ(trace.Take(), "timer:action, timer:final");
+    EXPECT_EQ(log.Count("target is null on TweenMove"), 2);
 }
 
 TEST_F(Kinds, ATransformKindWithoutATransformIsLoggedAndStopped) {
@@ -274,7 +336,7 @@ TEST_F(Kinds, ResetClearsAxesAndSpaceButKeepsTheTarget) {
     tween->Reset();
     EXPECT_TRUE(tween->isLocal);
     EXPECT_FALSE(tween->drivesX() || tween->drivesY() || tween->drivesZ());
-    EXPECT_TRUE(tween->tags.empty());
+    EXPECT_TRUE(tween->tags().empty());
     EXPECT_TRUE(tween->target == Tween::TargetRef(child));
     tween->Time(0)->ToZ(0)->Start();
     EXPECT_VEC(child->transform().localPosition(), Vector3(1, 1, 0));

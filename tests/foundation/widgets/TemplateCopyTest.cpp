@@ -211,6 +211,19 @@ TEST_F(TemplateCopyTest, ACarouselCopiedFromATemplateScrollsItsOwnContentWithThe
     EXPECT_EQ(At(root, {"View", "Content"})->transformAs<RectTransform>()->anchoredPosition().x, 0);
 }
 
+TEST_F(TemplateCopyTest, ACarouselCopiedWhileItScrollsStillScrollsByHand) {
+    auto* view = Part<CustomScrollRect>(root, {"View"});
+    view->ScrollTo(-600, 0, 1);
+    Step();
+    ASSERT_FALSE(view->enabled());  // paused for the programmatic scroll
+    auto* copy = ComponentExtensions::CreateInstance(owner, static_cast<const CustomScrollRect*>(view));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->enabled());
+    StepSeconds(1.5f);
+    EXPECT_TRUE(view->enabled());
+    EXPECT_TRUE(copy->enabled());
+}
+
 TEST_F(TemplateCopyTest, EveryKindATemplateCarriesIsCopiedWithItsSettingsAndOwnParts) {
     // The kinds that live beside the UI, each on its own entity of the template.
     Entity* others = Entity::Create("Others", root);

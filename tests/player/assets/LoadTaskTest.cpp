@@ -401,6 +401,25 @@ TEST_F(Fetching, ADripOfBytesCountsAsAStallAndIsGivenUpWithOneLine) {
     EXPECT_TRUE(log.Contains("\"k4\" of the book at " + server.Url("/") + " stays empty"));
 }
 
+TEST_F(Fetching, AServerThatStopsSendingAPictureOfTheImageLoaderDoesNotHoldTheSceneForEver) {
+    Put("cover-atlas.webp", Webp(4, 4, {0, 255, 0, 255}));
+    server.SetFault(Fault::StallAfterHeaders, "/cover-atlas", -1);
+    auto& got = Track<Texture2D>();
+    assets->Register<Texture2D>(Subscriber(kScene), "cover-atlas", got.Fn());
+    engine::LogCapture log;
+    bool done = false;
+    assets->LoadScene(kScene, [&] { done = true; });
+    int seconds = 0;
+    for (; seconds < 120 && !done; ++seconds) {
+        Frame(1.0f);
+        engine::WebRequest::WaitForActivity(2);
+    }
+    ASSERT_TRUE(done);
+    EXPECT_LE(seconds, 15);
+    EXPECT_FALSE(got.last());
+    EXPECT_EQ(log.Count("Gave up downloading " + server.Url("/cover-atlas.webp") + " (the download of"), 1);
+}
+
 TEST_F(Fetching, ABodyPastItsKindsCapIsRefusedWithoutRetries) {
     server.SetFault(Fault::HugeBody, "/k5", -1);
     auto& got = Track<ByteArray>();
@@ -443,6 +462,13 @@ TEST_F(AssetsFixture, BundleProblemsAreLoggedOnceEachWithWhatToDo) {
     EXPECT_FALSE(gone.last());
     EXPECT_FALSE(lost.last());
     EXPECT_EQ(log.Count("has no member assets/files/gone.png: the asset \"gone\" stays empty; rebuild the package"), 1);
+    EXPECT_EQ(log.Count("hollow.bundle holds nothing under assets/files/"), 1);
+
+    // Loaded again, the same gap is not reported again.
+    assets->UnloadScene(kScene);
+    ASSERT_TRUE(LoadAndWait([&](auto finished) { assets->LoadScene(kScene, finished); }));
+    EXPECT_TRUE(here.last());
+    EXPECT_EQ(log.Count("has no member assets/files/gone.png"), 1);
     EXPECT_EQ(log.Count("hollow.bundle holds nothing under assets/files/"), 1);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "player/assets/PackageLocation.h"
 #include "tests/player/assets/AssetsTestSupport.h"
+#include "testing/servers/TestCertificates.h"
 #include "testing/servers/TestServer.h"
 
 namespace assets_test {
@@ -236,6 +237,15 @@ TEST_F(OpeningAPackage, EveryFailureSaysWhyInWords) {
     const std::string refusedUrl = closed.Url("/book");
     closed.Stop();
     const std::string plainAsHttps = "https://127.0.0.1:" + std::to_string(nothing.port()) + "/book";
+    // An https server whose certificate no authority the player trusts has signed.
+    const std::optional<pbtest::TestCertificates> certs = pbtest::TestCertificates::Create(temp.path());
+    ASSERT_TRUE(certs);
+    pbtest::TestServer::Options secure;
+    secure.https = true;
+    secure.certFile = certs->serverCert;
+    secure.keyFile = certs->serverKey;
+    pbtest::TestServer untrusted(secure);
+    ASSERT_TRUE(untrusted.Start());
     struct Case {
         std::string where;
         std::string reason;
@@ -250,7 +260,10 @@ TEST_F(OpeningAPackage, EveryFailureSaysWhyInWords) {
         {temp / "not-bor", "the book record " + temp / "not-bor/out.data" + " cannot be read: "},
         {nothing.Url("/book"), "HTTP 404 for " + nothing.Url("/book/out.data")},
         {refusedUrl, "connection refused by " + refusedUrl + "/out.data"},
-        {plainAsHttps, "secure connection to " + plainAsHttps + "/out.data failed"},
+        {plainAsHttps,
+         "secure connection to " + plainAsHttps + "/out.data failed: the server does not speak https; is it plain http?"},
+        {untrusted.Url("/book"), "secure connection to " + untrusted.Url("/book/out.data") +
+                                     " failed: its certificate was not accepted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -258,7 +271,7 @@ TEST_F(OpeningAPackage, EveryFailureSaysWhyInWords) {
         const Outcome o = OpenCounting(c.where);
         ASSERT_EQ(o.fails, 1);
         EXPECT_EQ(o.reason.substr(0, c.reason.size()), c.reason) << o.reason;
-        EXPECT_EQ(o.reason.find("error "), std::string::npos) << "no bare error numbers: " << o.reason;
+        EXPECT_EQ(o.reason.find("error"), std::string::npos) << "no bare error numbers: " << o.reason;
         assets->UnloadAll();
     }
 }

@@ -52,14 +52,20 @@ TEST_F(Scopes, SubscribingCountsTheKeyInItsScopeButLoadsNothing) {
     ASSERT_TRUE(first.last());
     EXPECT_EQ(Text(*first.last()), "shared");
 
-    // A later subscriber to loaded content gets it at once, and the earlier one is called again.
+    // A later subscriber to loaded content gets it at once; the earlier ones already hold the same
+    // content and are not called again (with many users of one picture that was quadratic).
     const size_t firstCalls = first.calls.size();
     auto& late = Track<ByteArray>();
     assets->Register<ByteArray>(Subscriber(kSceneA), "shared", late.Fn());
     ASSERT_EQ(late.calls.size(), 1u);
-    EXPECT_TRUE(late.last());
-    EXPECT_EQ(first.calls.size(), firstCalls + 1);
-    EXPECT_EQ(first.calls.back(), first.calls[firstCalls - 1]) << "the same content again";
+    EXPECT_EQ(late.last(), first.last()) << "the same content as the earlier subscriber holds";
+    EXPECT_EQ(first.calls.size(), firstCalls);
+    EXPECT_EQ(second.calls.size(), firstCalls);
+    // A release still reaches everyone, the late one included.
+    assets->UnloadScene(kSceneA);
+    EXPECT_FALSE(first.last());
+    EXPECT_FALSE(second.last());
+    EXPECT_FALSE(late.last());
 }
 
 TEST_F(Scopes, SubscriptionsThatCannotBeMadeReturnNothingAndNeverCall) {
@@ -305,6 +311,33 @@ TEST_F(Addons, EachSceneLoadReplacesTheAddonsWithItsOwnBuiltInOnes) {
     assets->UnloadAll();
     Frame();
     EXPECT_TRUE(Loaded().empty());
+}
+
+}  // namespace
+}  // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+TEST_F(Scopes, ASubscriberThatFailsOnItsContentKeepsNoOtherFromIt) {
+    const engine::Object* s = Subscriber(kSceneA);
+    int failing = 0;
+    assets->Register<ByteArray>(s, "shared", [&](const std::shared_ptr<ByteArray>& bytes) {
+        if (!bytes) return;
+        failing++;
+        throw std::bad_alloc();
+    });
+    auto& other = Track<ByteArray>();
+    assets->Register<ByteArray>(s, "shared", other.Fn());
+    engine::LogCapture log;
+    int completions = 0;
+    assets->LoadScene(kSceneA, [&] { completions++; });
+    ASSERT_TRUE(RunUntil([&] { return completions > 0; }));
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(failing, 1);
+    ASSERT_TRUE(other.last()) << "the next subscriber still gets the content";
+    EXPECT_EQ(log.Count("A user of \"shared\" in the book at " + server.Url("/") + " failed on its content"), 1);
 }
 
 }  // namespace
