@@ -53,11 +53,6 @@ public:
         // The 3D book's template for a scene's own left or right page material; none without one.
         virtual const engine::Material* PageTemplate(bool left) const = 0;
 
-        // Navigation the page buttons ask for; each is refused while a switch runs.
-        virtual void SwitchToScene(Scene* scene, std::function<void()> onComplete, bool updatePages) = 0;
-        virtual void SwitchToPage(int pageIndex, std::function<void()> onComplete) = 0;
-        virtual void SwitchToMainMenu(std::function<void()> onComplete) = 0;
-        virtual int GetCurrentPageIndex() const = 0;
         // Read-myself mode (no narration) or read-to-me.
         virtual void SetReadMyself(bool value) = 0;
         // The host: rating the book, links, the social page, leaving the book. Without a host the

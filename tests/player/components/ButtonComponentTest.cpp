@@ -41,6 +41,11 @@ public:
         if (!refuseSwitches && done) done();
     }
     void SwitchToPage(int index, std::function<void()>) override { trace_.Add("page " + std::to_string(index)); }
+    Scene* SwitchToPage(const std::string& name, std::function<void()>) override {
+        trace_.Add("page " + name);
+        return nullptr;
+    }
+    void ShowPopup(Scene* popup) override { trace_.Add("popup " + std::to_string(popup ? popup->id : -1)); }
     void SwitchToMainMenu(std::function<void()>) override { trace_.Add("main menu"); }
     int GetCurrentPageIndex() const override { return pageIndex; }
     void SetReadMyself(bool value) override { trace_.Add(value ? "read myself" : "read to me"); }
