@@ -197,13 +197,18 @@ std::shared_ptr<engine::Texture2D> ImageLoader::Texture::GetTextureFromWebp() {
         bytes = std::move(*read);
     }
 
-    engine::ImageDecodeResult decoded = engine::WebpCodec::Decode(bytes, {});
+    // Drawn filtered over a page like a book's own pictures: clear pixels take their edge's colour
+    // and the edges are clamped, so no dark rim and no strip of the opposite edge shows.
+    engine::ImageDecodeOptions options;
+    options.bleedIntoTransparent = true;
+    engine::ImageDecodeResult decoded = engine::WebpCodec::Decode(bytes, options);
     if (!decoded.ok()) {
         engine::Log::Error("GetTextureFromWebp error: " + std::string(engine::ImageErrorName(decoded.error)));
         return nullptr;
     }
     texture = std::make_shared<engine::Texture2D>(std::move(decoded.image), false);
     texture->name = key;
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
     texture->Apply(false);
     return texture;
 }

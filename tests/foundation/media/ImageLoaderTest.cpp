@@ -126,6 +126,40 @@ TEST_F(ImageLoaderTest, ALocalImageLoadsOnAWorkerAndDecodesOnce) {
     EXPECT_EQ(server->CountRequests(), 0);
 }
 
+TEST_F(ImageLoaderTest, ACutOutHasNoDarkRimAndItsEdgesDoNotWrap) {
+    // One visible red pixel in a clear 4 x 2 picture: filtering must not pull in black from its
+    // clear neighbours, and the far edge must not show through at the near one.
+    std::vector<uint8_t> rgba(4 * 2 * 4, 0);
+    const size_t red = (4 * 1 + 1) * 4;  // file row 1 (the bottom row after decoding), column 1
+    rgba[red + 0] = 220;
+    rgba[red + 1] = 30;
+    rgba[red + 2] = 40;
+    rgba[red + 3] = 255;
+    uint8_t* out = nullptr;
+    const size_t size = WebPEncodeLosslessRGBA(rgba.data(), 4, 2, 4 * 4, &out);
+    folder.Write("www/book/cut-out.webp", std::string(reinterpret_cast<char*>(out), size));
+    WebPFree(out);
+
+    auto entry = loader->Get("book/cut-out", folder / "www/book/cut-out.webp", engine::TextureFormat::RGBA32);
+    entry->Load();
+    ASSERT_TRUE(PollUntilReady(*entry));
+    std::shared_ptr<engine::Texture2D> texture = entry->GetTextureFromWebp();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->wrapModeU(), engine::TextureWrapMode::Clamp);
+    EXPECT_EQ(texture->wrapModeV(), engine::TextureWrapMode::Clamp);
+    const auto visible = texture->GetPixel32(1, 0);
+    EXPECT_EQ(visible.a, 255);
+    EXPECT_EQ(visible.r, 220);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{2, 0}, std::pair{1, 1}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const auto clear = texture->GetPixel32(x, y);
+        EXPECT_EQ(clear.a, 0);
+        EXPECT_EQ(clear.r, 220) << "a clear neighbour takes the visible pixel's colour";
+        EXPECT_EQ(clear.g, 30);
+        EXPECT_EQ(clear.b, 40);
+    }
+}
+
 TEST_F(ImageLoaderTest, ADownloadedImageIsReadFromTheCacheOnTheSecondLoad) {
     std::string url = server->Url("/book/pages/p1.webp");
     auto entry = loader->Get("book/pages/p1.webp", url, engine::TextureFormat::RGBA32);

@@ -332,6 +332,15 @@ TEST_F(Fetching, AFetchStalledThroughEveryTryLeavesTheResourceEmpty) {
     assets->LoadScene(kScene, [&] { done = true; });
     for (int i = 0; i < 200 && !done; ++i) {
         Frame(1.0f);
+        // The stall is counted in stepped seconds: on a loaded machine a try could run out of them
+        // before its request even reached the server, so each try is let through first.
+        const auto it = assets->resources.find("k2");
+        if (it != assets->resources.end() && it->second && !it->second->loaded) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (server.CountRequests("/k2") < it->second->triesCount + 1 &&
+                   std::chrono::steady_clock::now() < deadline)
+                engine::WebRequest::WaitAndPump(5);
+        }
         engine::WebRequest::WaitForActivity(1);
     }
     ASSERT_TRUE(done);

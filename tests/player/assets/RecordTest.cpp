@@ -186,7 +186,9 @@ protected:
         while (o.completes + o.fails == 0 && o.seconds < limitSeconds) {
             Frame(0.5f);
             o.seconds += 0.5f;
-            engine::WebRequest::WaitForActivity(5);
+            // Stepped seconds run much faster than real ones: give the loopback server real time
+            // to answer each frame, so a loaded machine does not turn a prompt answer into a stall.
+            engine::WebRequest::WaitForActivity(20);
         }
         return o;
     }
