@@ -498,6 +498,26 @@ void Player::SwitchToMainMenu(Completion onComplete) {
     else if (playerStoreBinding) playerStoreBinding->onSwitchBackToStore();
 }
 
+bool Player::IsRated() const { return playerStoreBinding && playerStoreBinding->IsRated(); }
+
+void Player::Rate(std::function<void()> done) {
+    if (playerStoreBinding) playerStoreBinding->Rate(done);
+    else if (done) done();
+}
+
+void Player::OpenURL(const std::string& url) {
+    if (playerStoreBinding) playerStoreBinding->OpenURL(url);
+}
+
+void Player::OpenSocialPage(const std::string& url, std::function<void()> done) {
+    if (playerStoreBinding) playerStoreBinding->OpenSocialPage(url, done);
+    else if (done) done();
+}
+
+void Player::SwitchBackToStore() {
+    if (playerStoreBinding) playerStoreBinding->SwitchBackToStore();
+}
+
 void Player::SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end) {
     if (from) from->StopPlaying();
     // Page pictures stay through the switch proper and go once the new scene shows, so a page-turn
