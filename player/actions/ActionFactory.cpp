@@ -12,6 +12,7 @@
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/GroupAction.h"
+#include "player/actions/HideShowAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
 #include "player/actions/SequenceAction.h"
@@ -52,7 +53,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
     ActionFactory::Kind{"Glow", nullptr},                 // GlowAction
     ActionFactory::Kind{"Group", &Make<GroupAction>},
-    ActionFactory::Kind{"HideShow", nullptr},             // HideShowAction
+    ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
     ActionFactory::Kind{"Instantiate", nullptr},          // InstantiateAction
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
