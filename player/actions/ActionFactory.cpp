@@ -21,6 +21,7 @@
 #include "player/actions/TimelineAction.h"
 #include "player/actions/TimelineControlsAction.h"
 #include "player/actions/TimerAction.h"
+#include "player/actions/TransformAction.h"
 #include "player/actions/TriggerAction.h"
 #include "player/actions/TunnelAction.h"
 
@@ -85,7 +86,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"TimeLinePlayer", &Make<TimelineControlsAction>},
     ActionFactory::Kind{"Timer", &Make<TimerAction>},
     ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
-    ActionFactory::Kind{"Transform", nullptr},            // TransformAction
+    ActionFactory::Kind{"Transform", &Make<TransformAction>},
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},
     ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction
