@@ -63,6 +63,7 @@ public:
     ScreenOrientationManager* screenOrientationManager = nullptr;  // what the window's orientation is
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
     bool arDefaultPainting = false;
+    bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
     // The font every text box is drawn with: the shell's. Unset (or answering none), the text boxes
     // use the engine's default font.

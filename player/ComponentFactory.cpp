@@ -7,6 +7,7 @@
 #include "player/components/BaseComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/ParticlesComponent.h"
 #include "player/components/TimelineComponent.h"
 #include "player/components/UITextComponent.h"
 
@@ -47,7 +48,7 @@ constexpr std::array kinds{
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"video", nullptr, nullptr},            // VideoComponent: meshComponent
     ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
-    ComponentFactory::Kind{"particles", nullptr, nullptr},        // ParticlesComponent: particlesComponent, meshComponent
+    ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
     ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
     ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
     ComponentFactory::Kind{"mask", nullptr, nullptr},             // MaskComponent: maskComponent

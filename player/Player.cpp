@@ -223,6 +223,7 @@ void Player::ShowFirstPage(const TablePtr& hostState, Completion onComplete) {
     }
 
     loaded = true;
+    lastError.clear();  // a refused second Load meanwhile says nothing about this one
     busy = false;
     Scene* first = pageIndex >= 0                 ? project->pages[static_cast<size_t>(pageIndex)]
                    : project->mainMenuScene       ? project->mainMenuScene

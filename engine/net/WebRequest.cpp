@@ -43,6 +43,17 @@ struct WebRequestDriver {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<WebRequest*>(user);
         size_t bytes = size * count;
+        if (request->data_.empty()) {
+            // The first bytes of the body: a length announced past the cap refuses it before any
+            // is taken (the progress callback may come only after a few buffers have arrived).
+            curl_off_t announced = -1;
+            if (curl_easy_getinfo(static_cast<CURL*>(request->easy_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+                    CURLE_OK &&
+                announced > 0 && uint64_t(announced) > request->maxResponseBytes_) {
+                request->tooLarge_ = true;
+                return 0;
+            }
+        }
         if (request->data_.size() + bytes > request->maxResponseBytes_) {
             request->tooLarge_ = true;
             return 0;  // makes curl end the transfer with a write error

@@ -19,7 +19,7 @@ namespace ViziVuzuza {
 // moving a kilobyte a second goes on for as long as the file takes.
 class FetchLimits {
 public:
-    static constexpr float kWindowSeconds = 10.0f;
+    static constexpr float kWindowSeconds = AssetsManager::TIMEOUT;
     static constexpr uint64_t kMinBytesPerWindow = 10 * 1024;
 
     // Response caps by what the file is. A book record (plain or compressed) is held to what its

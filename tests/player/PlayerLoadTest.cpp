@@ -459,7 +459,12 @@ TEST_F(PlayerLoad, AFailedOpenSaysWhyInWordsAndKeepsTheErrorCode) {
         EXPECT_TRUE(log.Contains("Cannot open the book at " + c.where + ": " + c.reason));
         EXPECT_FALSE(player->busy);
     }
-    EXPECT_TRUE(LoadAndWait(WriteBook("good", Book({SceneRec(10, "scene2d")}))).completed);
+    // A second Load refused while a good book opens says why, and the opened book clears it.
+    player->Load("good", WriteBook("good", Book({SceneRec(10, "scene2d")})));
+    player->Load("second", temp / "missing");
+    EXPECT_EQ(player->lastError, "a book is open or opening already; close it first");
+    for (int i = 0; i < 300 && !player->Loaded(); ++i) Frame();
+    ASSERT_TRUE(player->Loaded());
     EXPECT_EQ(player->lastError, "") << "an open book leaves no reason behind";
 }
 

@@ -183,18 +183,20 @@ TEST_P(WebRequestTest, EveryServerFaultEndsAsTheRightKindOfResult) {
         Result result;
         long code;
         std::string body;  // expected body when the result is a success or an HTTP error
+        WebRequest::Failure failure;
     };
+    using F = WebRequest::Failure;
     const std::string range = archive.substr(0, 1000);
     const Case cases[] = {
-        {"no fault", Fault::None, false, Result::Success, 200, archive},
-        {"delay", Fault::Delay, false, Result::Success, 200, archive},
-        {"HTTP 500", Fault::Status500, false, Result::ProtocolError, 500, "Internal Server Error"},
-        {"dropped connection", Fault::DropConnection, false, Result::ConnectionError, 0, ""},
-        {"empty body", Fault::EmptyBody, false, Result::Success, 200, ""},
-        {"partial body", Fault::PartialBody, false, Result::ConnectionError, 200, ""},
-        {"partial range", Fault::PartialBody, true, Result::ConnectionError, 206, ""},
-        {"ignored range", Fault::IgnoreRange, true, Result::Success, 200, archive},
-        {"honoured range", Fault::None, true, Result::Success, 206, range},
+        {"no fault", Fault::None, false, Result::Success, 200, archive, F::None},
+        {"delay", Fault::Delay, false, Result::Success, 200, archive, F::None},
+        {"HTTP 500", Fault::Status500, false, Result::ProtocolError, 500, "Internal Server Error", F::Http},
+        {"dropped connection", Fault::DropConnection, false, Result::ConnectionError, 0, "", F::CutShort},
+        {"empty body", Fault::EmptyBody, false, Result::Success, 200, "", F::None},
+        {"partial body", Fault::PartialBody, false, Result::ConnectionError, 200, "", F::CutShort},
+        {"partial range", Fault::PartialBody, true, Result::ConnectionError, 206, "", F::CutShort},
+        {"ignored range", Fault::IgnoreRange, true, Result::Success, 200, archive, F::None},
+        {"honoured range", Fault::None, true, Result::Success, 206, range, F::None},
     };
     server->SetDelay(std::chrono::milliseconds(100));
     for (const Case& c : cases) {
@@ -207,6 +209,7 @@ TEST_P(WebRequestTest, EveryServerFaultEndsAsTheRightKindOfResult) {
         EXPECT_EQ(request->result(), c.result) << request->error();
         EXPECT_EQ(request->isError(), c.result != Result::Success);
         EXPECT_EQ(request->error().empty(), c.result == Result::Success) << request->error();
+        EXPECT_EQ(request->failure(), c.failure) << request->error();
         if (c.result != Result::ConnectionError) {
             EXPECT_EQ(request->responseCode(), c.code);
             EXPECT_TRUE(SameBytes(request->data(), c.body));
@@ -369,6 +372,15 @@ TEST_P(WebRequestTest, AnOverlongBodyFailsInsteadOfGrowingWithoutBound) {
     RunToEnd(*request);
     EXPECT_EQ(request->result(), Result::ConnectionError);
     EXPECT_EQ(request->error(), "Response too large");
+    EXPECT_EQ(request->failure(), WebRequest::Failure::TooLarge);
+
+    // A body announced past the cap is refused before it is taken.
+    server->SetFault(Fault::HugeBody, "/books/");
+    auto huge = Get("/books/archive.zip");
+    huge->SetMaxResponseBytes(uint64_t(100) << 20);
+    RunToEnd(*huge);
+    EXPECT_EQ(huge->failure(), WebRequest::Failure::TooLarge);
+    EXPECT_LT(huge->downloadedBytes(), uint64_t(1) << 20) << "nothing of the body is kept";
 }
 
 TEST(WebRequestConnect, NoServerOnThePortIsAConnectionError) {
@@ -382,6 +394,7 @@ TEST(WebRequestConnect, NoServerOnThePortIsAConnectionError) {
     RunToEnd(request);
     EXPECT_EQ(request.result(), Result::ConnectionError);
     EXPECT_FALSE(request.error().empty());
+    EXPECT_EQ(request.failure(), WebRequest::Failure::Refused);
 }
 
 TEST(WebRequestFile, FileUrlsReadWholeFilesAndRanges) {
@@ -451,6 +464,7 @@ TEST_F(WebRequestCertificateTest, AnUntrustedPeerIsRefused) {
         EXPECT_EQ(request.result() == Result::Success, c.accepted) << c.name << ": " << request.error();
         if (!c.accepted) {
             EXPECT_TRUE(request.data().empty()) << c.name;
+            EXPECT_EQ(request.failure(), WebRequest::Failure::Certificate) << c.name;
         }
     }
 }
