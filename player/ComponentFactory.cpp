@@ -8,6 +8,7 @@
 #include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/FrameAnimationComponent.h"
+#include "player/components/GlowMeshComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/components/ParticlesComponent.h"
 #include "player/components/TapZoneComponent.h"
@@ -35,7 +36,7 @@ void SetMesh(BaseBehaviour& o, Components::BaseComponent* c) {
 //       [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
 constexpr std::array kinds{
     ComponentFactory::Kind{"timeline", &Add<Components::TimelineComponent>, nullptr},
-    ComponentFactory::Kind{"glow_mesh", nullptr, nullptr},        // GlowMeshComponent: meshComponent
+    ComponentFactory::Kind{"glow_mesh", &Add<Components::GlowMeshComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"ui_text", &Add<Components::UITextComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent

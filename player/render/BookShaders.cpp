@@ -1,6 +1,7 @@
 #include "player/render/BookShaders.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Shader.h"
@@ -17,6 +18,11 @@ uniform vec4 _MaskRect;
 #ifdef POPUP_CLIP
 uniform vec4 _PopupClipRect;
 #endif
+#ifdef GLOW
+uniform float _Size;
+uniform float _Center;
+uniform float _Pow;
+#endif
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_world;
@@ -30,7 +36,17 @@ void main() {
     if (ndc.x < _PopupClipRect.x || ndc.y < _PopupClipRect.y || ndc.x > _PopupClipRect.z || ndc.y > _PopupClipRect.w)
         discard;
 #endif
-    pb_FragColor = texture(_MainTex, v_uv) * v_color * _Color;
+    vec4 c = texture(_MainTex, v_uv);
+#ifdef ALPHA_ONLY
+    c = vec4(1.0, 1.0, 1.0, c.a);
+#endif
+    c *= v_color * _Color;
+#ifdef GLOW
+    float reach = max(_Size, 0.0001) / 100.0;
+    float fall = clamp(1.0 - length(v_uv - 0.5) * 2.0 / reach, 0.0, 1.0);
+    c.rgb += _Pow * pow(fall, max(_Center, 0.0001)) * c.a;
+#endif
+    pb_FragColor = c;
 }
 )";
 
@@ -90,6 +106,24 @@ engine::ShaderDescription Book(const char* name, bool popup) {
     return d;
 }
 
+engine::ShaderProperty FloatProperty(const char* name, float value) {
+    engine::ShaderProperty p;
+    p.name = name;
+    p.type = engine::ShaderPropertyType::Float;
+    p.defaultValue = engine::Vector4(value, 0, 0, 0);
+    return p;
+}
+
+// A book picture that glows; the alpha-only form takes its colour from the vertex colour and _Color.
+engine::ShaderDescription Glow(const std::string& name, bool popup, bool alphaOnly) {
+    engine::ShaderDescription d = Book(name.c_str(), popup);
+    d.fragment = std::string("#define GLOW 1\n") + (alphaOnly ? "#define ALPHA_ONLY 1\n" : "") + d.fragment;
+    d.properties.push_back(FloatProperty("_Size", 100.0f));
+    d.properties.push_back(FloatProperty("_Center", 2.0f));
+    d.properties.push_back(FloatProperty("_Pow", 0.0001f));
+    return d;
+}
+
 }  // namespace
 
 void BookShaders::Register() {
@@ -97,6 +131,10 @@ void BookShaders::Register() {
         engine::Shader::Register(Book("ViziVuzuza/Default", false));
         engine::Shader::Register(Book("ViziVuzuza/DefaultPopup", true));
         engine::Shader::Register(Font());
+        for (const char* family : {"ViziVuzuza/Glow", "ViziVuzuza/GlowPopup"})
+            for (bool alphaOnly : {false, true})
+                engine::Shader::Register(Glow(std::string(family) + (alphaOnly ? "A8" : ""),
+                                              std::string_view(family).ends_with("Popup"), alphaOnly));
         return true;
     }();
     (void)registered;

@@ -9,6 +9,11 @@ namespace ViziVuzuza {
 //                              discards outside _MaskRect (xMin, yMin, xMax, yMax in world units)
 //   "ViziVuzuza/DefaultPopup"  the same, also discarding outside the global _PopupClipRect (xMin,
 //                              yMin, xMax, yMax in normalised device coordinates of the view)
+//   "ViziVuzuza/Glow", "ViziVuzuza/GlowPopup"
+//                              the same two, brightened by a glow from the picture's centre:
+//                              _Size its reach in hundredths of the picture's half size, _Center how
+//                              sharply it falls off, _Pow its strength (100, 2, 0.0001 at rest: none)
+//   "...A8" of each glow        for alpha-only pictures: the texture gives only the alpha
 class BookShaders {
 public:
     static void Register();

@@ -4,10 +4,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "player/components/FrameAnimationComponent.h"
+#include "player/components/GlowMeshComponent.h"
 #include "player/components/TapZoneComponent.h"
 #include "tests/player/components/ComponentTestSupport.h"
 
@@ -17,6 +20,7 @@ using namespace component_test;
 using engine::EventTriggerType;
 using engine::Vector3;
 using ViziVuzuza::Components::FrameAnimationComponent;
+using ViziVuzuza::Components::GlowMeshComponent;
 using ViziVuzuza::Components::TapZoneComponent;
 
 // One frame: a w x h quad centred at (x, 0) drawn with the picture under `key`.
@@ -225,6 +229,85 @@ TEST_F(MeshVariantsTest, ARunTimeCopySharesTheFramesAndStartsAtTheFirst) {
     EXPECT_NEAR(copy->mesh->bounds().center.x, 0, 1e-5f);
     copy->SetCurrentFrame(1);
     EXPECT_EQ(original->CurrentFrame(), 2) << "the copy moves alone";
+}
+
+// --- Glow meshes ---
+
+TEST_F(MeshVariantsTest, AGlowMeshPicksItsShaderBySceneAndPicture) {
+    // An alpha-only picture under "mask"; "pic" is a colour picture.
+    auto alphaOnly = std::make_shared<engine::Texture2D>(4, 4, engine::TextureFormat::A8);
+    auto resource = std::make_shared<ViziVuzuza::AssetsManager::Resource>();
+    resource->key = "mask";
+    resource->type = ViziVuzuza::AssetsManager::Type::Image;
+    resource->asset = alphaOnly;
+    resource->loaded = true;
+    struct Case {
+        const char* name;
+        const char* sceneType;
+        const char* shader;  // the record's, or none
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a page", "scene2d", nullptr, "pic", "ViziVuzuza/Glow"},
+        {"a popup", "popup", nullptr, "pic", "ViziVuzuza/GlowPopup"},
+        {"an alpha-only picture", "scene2d", nullptr, "mask", "ViziVuzuza/GlowA8"},
+        {"an alpha-only picture in a popup", "popup", nullptr, "mask", "ViziVuzuza/GlowPopupA8"},
+        {"a named family is kept", "scene2d", "Default", "pic", "ViziVuzuza/Default"},
+        {"painting is ignored", "scene2d", nullptr, "pic", "ViziVuzuza/Glow"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        stub->Put("pic");
+        stub->assets->resources["mask"] = resource;
+        Value record = QuadMesh(2, 2, c.key);
+        if (c.shader) record.AsTable()->Set("shader", c.shader);
+        if (std::string(c.name) == "painting is ignored") record.AsTable()->Set("augmented_paint", T({}));
+        Project* project = Open(Book({SceneRec(100, c.sceneType, {{"nodes", L({NodeRec(1, T({{"glow_mesh", record}}))})}}),
+                                      SceneRec(900, "scene2d")}));
+        ASSERT_TRUE(project) << c.name;
+        MeshComponent* m = Mesh(1);
+        ASSERT_TRUE(m && m->materials.size() == 1 && m->materials[0]) << c.name;
+        EXPECT_EQ(m->materials[0]->shader()->name(), c.expected) << c.name;
+        EXPECT_NE(m->materials[0]->mainTexture(), nullptr) << c.name;
+    }
+}
+
+TEST_F(MeshVariantsTest, EnablingAndHidingPutTheGlowAtRest) {
+    stub->Put("pic");
+    Scene* page = Page({NodeRec(1, T({{"glow_mesh", QuadMesh(2, 2, "pic")}}))});
+    Show(page);
+    auto* glow = dynamic_cast<GlowMeshComponent*>(Mesh(1));
+    ASSERT_TRUE(glow);
+    engine::Material* shared = glow->materials[0];
+    struct Value3 {
+        const char* name;
+        float rest;
+    };
+    const Value3 rest[] = {{"_Size", 100}, {"_Center", 2}, {"_Pow", 0.0001f}};
+    auto glowing = [](engine::Material* m) {
+        for (const char* name : {"_Size", "_Center", "_Pow"}) m->SetFloat(name, 7);
+    };
+    auto atRest = [&](engine::Material* m, const char* when) {
+        for (const Value3& v : rest) EXPECT_FLOAT_EQ(m->GetFloat(v.name), v.rest) << when << ": " << v.name;
+    };
+    atRest(shared, "shown");
+
+    glowing(shared);
+    N(1)->entity()->SetActive(false);
+    N(1)->entity()->SetActive(true);
+    atRest(shared, "enabled again");
+
+    glowing(shared);
+    glow->Hide();
+    atRest(shared, "hidden without copies");
+
+    engine::Material* own = glow->MaterialsClone()[0];
+    glowing(shared);
+    glowing(own);
+    glow->Hide();
+    atRest(own, "hidden with copies");
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Pow"), 7) << "the shared material is left to the others";
 }
 
 }  // namespace
