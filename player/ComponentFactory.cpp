@@ -14,6 +14,8 @@
 #include "player/components/TapZoneComponent.h"
 #include "player/components/TimelineComponent.h"
 #include "player/components/UITextComponent.h"
+#include "player/components/VelquinPrefabComponent.h"
+#include "player/components/VideoComponent.h"
 
 namespace ViziVuzuza {
 
@@ -47,14 +49,14 @@ constexpr std::array kinds{
                                SetMesh(o, c);
                            }},
     ComponentFactory::Kind{"spline", nullptr, nullptr},           // SplineComponent
-    ComponentFactory::Kind{"velquin_prefab", nullptr, nullptr},   // VelquinPrefabComponent: meshComponent
+    ComponentFactory::Kind{"velquin_prefab", &Add<Components::VelquinPrefabComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"frame_animation", &Add<Components::FrameAnimationComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.frameAnimationComponent = static_cast<Components::FrameAnimationComponent*>(c); }},
     ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
     ComponentFactory::Kind{"camera", &Add<Components::CameraComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { o.cameraComponent = static_cast<Components::CameraComponent*>(c); }},
     ComponentFactory::Kind{"mesh", &Add<Components::MeshComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
-    ComponentFactory::Kind{"video", nullptr, nullptr},            // VideoComponent: meshComponent
+    ComponentFactory::Kind{"video", &Add<Components::VideoComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
     ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
     ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent

@@ -1,6 +1,8 @@
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/TemplateRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
@@ -12,6 +14,8 @@
 #include "player/components/FrameAnimationComponent.h"
 #include "player/components/GlowMeshComponent.h"
 #include "player/components/TapZoneComponent.h"
+#include "player/components/VelquinPrefabComponent.h"
+#include "player/components/VideoComponent.h"
 #include "tests/player/components/ComponentTestSupport.h"
 
 namespace {
@@ -22,6 +26,9 @@ using engine::Vector3;
 using ViziVuzuza::Components::FrameAnimationComponent;
 using ViziVuzuza::Components::GlowMeshComponent;
 using ViziVuzuza::Components::TapZoneComponent;
+using ViziVuzuza::Components::VelquinPrefab;
+using ViziVuzuza::Components::VelquinPrefabComponent;
+using ViziVuzuza::Components::VideoComponent;
 
 // One frame: a w x h quad centred at (x, 0) drawn with the picture under `key`.
 Value FrameRec(float x, float w, float h, const char* key) {
@@ -308,6 +315,118 @@ TEST_F(MeshVariantsTest, EnablingAndHidingPutTheGlowAtRest) {
     glow->Hide();
     atRest(own, "hidden with copies");
     EXPECT_FLOAT_EQ(shared->GetFloat("_Pow"), 7) << "the shared material is left to the others";
+}
+
+// --- Templates ---
+
+// A template drawing three layers of its own: it takes the three numbers below its node's.
+class Stars : public VelquinPrefab {
+public:
+    void SetRenderOrder(int32_t& renderOrder) override {
+        given = renderOrder;
+        renderOrder -= 3;
+    }
+    int32_t given = 0;
+};
+
+class VelquinPrefabTest : public MeshVariantsTest {
+protected:
+    void SetUp() override {
+        MeshVariantsTest::SetUp();
+        engine::TemplateRegistry::Register("ViziVuzuza/VelquinPrefabs/sky/stars", [](engine::Entity* parent) {
+            engine::Entity* e = engine::Entity::Create("stars", parent);
+            e->transform().SetLocalPosition({5, 5, 5});
+            e->transform().SetLocalScale({2, 2, 2});
+            e->AddBehaviour<Stars>();
+            return e;
+        });
+    }
+    void TearDown() override {
+        engine::TemplateRegistry::Remove("ViziVuzuza/VelquinPrefabs/sky/stars");
+        MeshVariantsTest::TearDown();
+    }
+    VelquinPrefabComponent* Prefab(int id) { return dynamic_cast<VelquinPrefabComponent*>(Mesh(id)); }
+};
+
+TEST_F(VelquinPrefabTest, ATemplateCopyIsPlacedUnderItsNodeOnlyWhileEnabled) {
+    Scene* page = Page({NodeRec(1, T({{"velquin_prefab", T({{"path", "sky/stars"}})}}), {3, 0, 0})});
+    Show(page);
+    VelquinPrefabComponent* p = Prefab(1);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->IsEmpty());
+    EXPECT_EQ(p->meshRenderer, nullptr);
+    engine::Handle<engine::Entity> first(p->Instance());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), N(1)->entity());
+    EXPECT_EQ(first->transform().localPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(first->transform().localScale(), Vector3(1, 1, 1));
+    EXPECT_NE(p->velquinPrefab(), nullptr);
+
+    N(1)->entity()->SetActive(false);
+    EXPECT_EQ(p->Instance(), nullptr);
+    EXPECT_EQ(p->prefab, nullptr) << "the template reference goes too";
+    N(1)->entity()->SetActive(true);
+    engine::Engine::Instance().FlushDestroys();
+    EXPECT_FALSE(first) << "the old copy is destroyed";
+    ASSERT_NE(p->Instance(), nullptr) << "a fresh copy";
+    EXPECT_EQ(p->Instance()->parent(), N(1)->entity());
+}
+
+TEST_F(VelquinPrefabTest, ATemplateTakesTheDrawingNumbersBelowItsNode) {
+    Scene* page = Page({NodeRec(1, T({{"velquin_prefab", T({{"path", "sky/stars"}})}}), {0, 0, 0}, 2),
+                        NodeRec(2, T({{"mesh", QuadMesh(1, 1, "pic")}}), {0, 0, 0}, 1)});
+    Show(page);
+    Frame();
+    auto* stars = dynamic_cast<Stars*>(Prefab(1)->velquinPrefab());
+    ASSERT_TRUE(stars);
+    EXPECT_EQ(Prefab(1)->RendererSortingOrder(), 31999);
+    EXPECT_EQ(stars->given, 31999);
+    EXPECT_EQ(Mesh(2)->RendererSortingOrder(), 31995) << "after the template's three";
+}
+
+TEST_F(VelquinPrefabTest, APathIsOnlyAKeyAndAnUnknownOneLeavesTheNodeEmptyWithoutAnError) {
+    const char* paths[] = {"sky/moon", "../../../etc/passwd", "/tmp/stars", "ViziVuzuza/VelquinPrefabs/sky/stars", ""};
+    for (const char* path : paths) {
+        Fresh();
+        log.Clear();
+        Scene* page = Page({NodeRec(1, T({{"velquin_prefab", T({{"path", path}})}}))});
+        Show(page);
+        VelquinPrefabComponent* p = Prefab(1);
+        ASSERT_TRUE(p) << path;
+        EXPECT_EQ(p->path, path);
+        EXPECT_EQ(p->Instance(), nullptr) << path;
+        EXPECT_EQ(N(1)->entity()->transform().childCount(), 0) << path;
+        EXPECT_FALSE(log.Contains("Template not found")) << path;
+        EXPECT_FALSE(log.Contains("Unknown component")) << path;
+    }
+}
+
+// --- Every variant by its record key ---
+
+TEST_F(MeshVariantsTest, EachVariantIsBuiltFromItsRecordKeyAsTheNodesMesh) {
+    struct Case {
+        const char* key;
+        Value record;
+        std::function<bool(MeshComponent*)> is;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"frame_animation", ThreeFrames(), [](MeshComponent* m) { return dynamic_cast<FrameAnimationComponent*>(m); }, true},
+        {"glow_mesh", QuadMesh(1, 1, "pic"), [](MeshComponent* m) { return dynamic_cast<GlowMeshComponent*>(m); }, true},
+        {"tapzone", T({}), [](MeshComponent* m) { return dynamic_cast<TapZoneComponent*>(m); }, false},
+        {"velquin_prefab", T({{"path", "none"}}), [](MeshComponent* m) { return dynamic_cast<VelquinPrefabComponent*>(m); }, false},
+        {"video", QuadMesh(1, 1, "pic"), [](MeshComponent* m) { return dynamic_cast<VideoComponent*>(m); }, true},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        log.Clear();
+        Show(Page({NodeRec(1, T({{c.key, c.record}}))}));
+        MeshComponent* m = Mesh(1);
+        ASSERT_TRUE(m) << c.key;
+        EXPECT_TRUE(c.is(m)) << c.key;
+        EXPECT_EQ(m->meshRenderer != nullptr, c.drawn) << c.key;
+        EXPECT_FALSE(log.Contains("Unknown component")) << c.key;
+    }
 }
 
 }  // namespace

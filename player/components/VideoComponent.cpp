@@ -1,0 +1,7 @@
+#include "player/components/VideoComponent.h"
+
+namespace ViziVuzuza::Components {
+
+VideoComponent::~VideoComponent() = default;
+
+}  // namespace ViziVuzuza::Components
