@@ -63,11 +63,37 @@ ScreenFlip* ScreenFlip::Create(engine::Entity* parent, Player* player, std::shar
     canvas->planeDistance = 1000;
     canvas->SetWorldCamera(camera);
 
+    // The shadow: black, darkest at the fold and clear 400 units beyond it.
+    constexpr int ShadowSteps = 32;
+    flip->shadowTexture_ = std::make_unique<engine::Texture2D>(ShadowSteps, 1);
+    for (int x = 0; x < ShadowSteps; ++x) {
+        const float clear = static_cast<float>(x) / (ShadowSteps - 1);
+        flip->shadowTexture_->SetPixel(x, 0, engine::Color(0, 0, 0, 0.5f * (1 - clear) * (1 - clear)));
+    }
+    flip->shadowTexture_->SetWrapMode(engine::TextureWrapMode::Clamp);
+    flip->shadowTexture_->Apply(false);
+    const auto shadow = [&flip](engine::Entity* group) {
+        engine::Entity* e = engine::Entity::Create<engine::RectTransform>("Shadow", group);
+        e->layer = OverlayLayer;
+        auto* rt = e->transformAs<engine::RectTransform>();
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetSizeDelta({400, 6000});
+        auto* image = e->AddBehaviour<engine::RawImage>();
+        image->SetTexture(flip->shadowTexture_.get());
+        image->SetRaycastTarget(false);
+        return &e->transform();
+    };
+
+    // Each curl graphic is drawn over its shadow.
     engine::Entity* forwardGroup = Stretched("Forward", canvasObject);
+    engine::Transform* forwardShadow = shadow(forwardGroup);
     flip->forward = Stretched("Page", forwardGroup)->AddBehaviour<PageFlip>();
+    flip->forward->SetShadowTransform(forwardShadow);
     engine::Entity* backwardGroup = Stretched("Backward", canvasObject);
     flip->backwardImage = Stretched("Under", backwardGroup)->AddBehaviour<engine::RawImage>();
+    engine::Transform* backwardShadow = shadow(backwardGroup);
     flip->backward = Stretched("Page", backwardGroup)->AddBehaviour<PageFlip>();
+    flip->backward->SetShadowTransform(backwardShadow);
     for (PageFlip* page : {flip->forward, flip->backward}) page->SetRaycastTarget(false);
     flip->backwardImage->SetRaycastTarget(false);
 

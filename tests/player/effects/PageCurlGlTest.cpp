@@ -28,6 +28,15 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
 
+// With PB_DUMP_FRAMES set to a folder, the frame is written there as name.png to look at.
+void Dump(const engine::Image& frame, const char* name) {
+    const char* folder = std::getenv("PB_DUMP_FRAMES");
+    if (!folder) return;
+    const auto png = engine::ImageCodec::EncodePng(frame);
+    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 class PageCurlGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
@@ -78,11 +87,7 @@ TEST_F(PageCurlGlTest, HalfCurledPageShowsBothPages) {
     flip->SetTexture(page.get());
     flip->SetTime(0.5f);
     const engine::Image frame = Frame();
-    if (const char* dump = std::getenv("PB_DUMP_FRAMES")) {
-        const auto png = engine::ImageCodec::EncodePng(frame);
-        std::ofstream(std::string(dump) + "/page-curl.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    Dump(frame, "page-curl");
 
     // The page's blue-green through the front face's yellow, with a little of the faint back face
     // drawn over it.
@@ -118,7 +123,7 @@ TEST_F(PageCurlGlTest, HalfCurledPageShowsBothPages) {
 }
 
 // The whole curl overlay on a real frame: the old page's picture is captured at the end of the
-// frame, then curls away from the new page.
+// frame, then curls away from the new page, casting its shadow on it.
 class ScreenCurlGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
@@ -166,12 +171,25 @@ TEST_F(ScreenCurlGlTest, ForwardCurlHalfWayShowsTheOldPageCurlingOffTheNewOne) {
     EXPECT_GT(t, 0.3f);
     EXPECT_LT(t, 0.6f);
     const engine::Image frame = Read();
-    int oldPixels = 0, newPixels = 0;
+    Dump(frame, "screen-curl");
+    // The shadow darkens the new page beside the fold.
+    const auto isShadowed = [](engine::Rgba8 p) { return p.b > 100 && p.b < 240 && p.r < 40 && p.g < 40; };
+    int oldPixels = 0, newPixels = 0, shadowed = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             oldPixels += isOld(frame.GetPixel(x, y)) ? 1 : 0;
             newPixels += isNew(frame.GetPixel(x, y)) ? 1 : 0;
+            shadowed += isShadowed(frame.GetPixel(x, y)) ? 1 : 0;
         }
+    EXPECT_GT(shadowed, kWidth * kHeight / 50) << "the curl casts its shadow";
+    // Along the middle row the shadow starts at the fold and has faded out some way beyond it.
+    int fold = -1;
+    for (int x = 0; x < kWidth; ++x)
+        if (isOld(frame.GetPixel(x, kHeight / 2))) fold = x;
+    ASSERT_GE(fold, 0);
+    ASSERT_LT(fold + 45, kWidth);
+    EXPECT_TRUE(isShadowed(frame.GetPixel(fold + 2, kHeight / 2))) << "fold at " << fold;
+    EXPECT_GE(frame.GetPixel(fold + 45, kHeight / 2).b, 250) << "fold at " << fold;
     EXPECT_GT(oldPixels, kWidth * kHeight / 20) << "the old page is still partly there";
     EXPECT_GT(newPixels, kWidth * kHeight / 4) << "the new page shows where the old one curled away";
     EXPECT_TRUE(isOld(frame.GetPixel(2, kHeight - 3))) << "the top left corner turns last";
