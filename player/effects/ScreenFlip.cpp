@@ -5,7 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
@@ -84,16 +86,28 @@ ScreenFlip* ScreenFlip::Create(engine::Entity* parent, Player* player, std::shar
         return &e->transform();
     };
 
+    // The curl graphics draw each point once: of a grid cell's two faces only the one facing the
+    // viewer, so the page's front where it lies and its back where it is turned over.
+    if (!engine::Shader::Find(CurlShader)) {
+        engine::ShaderDescription curl = engine::Shader::Find("Engine/UI")->description();
+        curl.name = CurlShader;
+        curl.cull = engine::CullMode::Back;
+        engine::Shader::Register(std::move(curl));
+    }
+    flip->curlMaterial_ = std::make_unique<engine::Material>(CurlShader);
+
     // Each curl graphic is drawn over its shadow.
     engine::Entity* forwardGroup = Stretched("Forward", canvasObject);
     engine::Transform* forwardShadow = shadow(forwardGroup);
     flip->forward = Stretched("Page", forwardGroup)->AddBehaviour<PageFlip>();
     flip->forward->SetShadowTransform(forwardShadow);
+    flip->forward->SetMaterial(flip->curlMaterial_.get());
     engine::Entity* backwardGroup = Stretched("Backward", canvasObject);
     flip->backwardImage = Stretched("Under", backwardGroup)->AddBehaviour<engine::RawImage>();
     engine::Transform* backwardShadow = shadow(backwardGroup);
     flip->backward = Stretched("Page", backwardGroup)->AddBehaviour<PageFlip>();
     flip->backward->SetShadowTransform(backwardShadow);
+    flip->backward->SetMaterial(flip->curlMaterial_.get());
     for (PageFlip* page : {flip->forward, flip->backward}) page->SetRaycastTarget(false);
     flip->backwardImage->SetRaycastTarget(false);
 

@@ -9,6 +9,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Material;
 class Entity;
 class Camera;
 class RawImage;
@@ -87,6 +88,8 @@ private:
     void PlayFlipSound(bool playSound) const;
     void ReleaseSceneCamera();
 
+    static constexpr const char* CurlShader = "ViziVuzuza/PageCurl";
+    std::unique_ptr<engine::Material> curlMaterial_;    // Create's curl graphics draw with it
     std::unique_ptr<engine::Texture2D> shadowTexture_;  // the band of Create's shadows
     std::unique_ptr<engine::Texture2D> texture_;
     std::unique_ptr<engine::RenderTexture> renderTexture_;
