@@ -29,6 +29,28 @@ engine::Entity* ParentOf(const engine::Behaviour* behaviour) {
     return behaviour && behaviour->entity() ? behaviour->entity()->parent() : nullptr;
 }
 
+// The curl graphics' fragment shader: the picture, paler on the back face (vertex blue 0.8 there,
+// 0 on the front).
+const char* kCurlFragment = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+#ifdef CLIP_RECT
+uniform vec4 _ClipRect;
+#endif
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_world;
+void main() {
+#ifdef CLIP_RECT
+    if (v_world.x < _ClipRect.x || v_world.y < _ClipRect.y || v_world.x >= _ClipRect.z || v_world.y >= _ClipRect.w)
+        discard;
+#endif
+    vec4 picture = texture(_MainTex, v_uv);
+    float back = step(0.4, v_color.b);
+    pb_FragColor = vec4(mix(picture.rgb, mix(picture.rgb, vec3(1.0), 0.6), back), picture.a) * _Color;
+}
+)";
+
 engine::Entity* Stretched(const char* name, engine::Entity* parent) {
     engine::Entity* e = engine::Entity::Create<engine::RectTransform>(name, parent);
     e->layer = ScreenFlip::OverlayLayer;
@@ -87,10 +109,13 @@ ScreenFlip* ScreenFlip::Create(engine::Entity* parent, Player* player, std::shar
     };
 
     // The curl graphics draw each point once: of a grid cell's two faces only the one facing the
-    // viewer, so the page's front where it lies and its back where it is turned over.
+    // viewer, so the page's front where it lies and its back where it is turned over. The vertex
+    // colour tells the faces apart and is no tint: the picture keeps its colours on the front and
+    // shows paler through the paper on the back.
     if (!engine::Shader::Find(CurlShader)) {
         engine::ShaderDescription curl = engine::Shader::Find("Engine/UI")->description();
         curl.name = CurlShader;
+        curl.fragment = kCurlFragment;
         curl.cull = engine::CullMode::Back;
         engine::Shader::Register(std::move(curl));
     }

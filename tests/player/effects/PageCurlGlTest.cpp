@@ -159,9 +159,11 @@ TEST_F(ScreenCurlGlTest, ForwardCurlHalfWayShowsTheOldPageCurlingOffTheNewOne) {
     // The new page is shown behind the overlay.
     pageCamera->backgroundColor = engine::Color(0, 0, 1, 1);
     engine::Engine::Instance().Step(0.02f);
-    const auto isOld = [](engine::Rgba8 p) { return p.r > 200 && p.b < 60; };
+    // The old page is red: full on its front, paler where it is turned over and shows its back.
+    const auto isOld = [](engine::Rgba8 p) { return p.r > 200 && p.g < 200 && p.b < 200 && p.g == p.b; };
     const auto isNew = [](engine::Rgba8 p) { return p.b > 200 && p.r < 60; };
-    EXPECT_TRUE(isOld(Read().GetPixel(kWidth / 2, kHeight / 2))) << "the captured old page lies flat over the new one";
+    const engine::Rgba8 centre = Read().GetPixel(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre, (engine::Rgba8{255, 0, 0, 255})) << "the captured old page lies flat, front up, over the new one";
 
     bool curled = false;
     screenFlip->FlipForward([&] { curled = true; }, false);
@@ -200,6 +202,43 @@ TEST_F(ScreenCurlGlTest, ForwardCurlHalfWayShowsTheOldPageCurlingOffTheNewOne) {
     screenFlip->PostFlip();
     engine::Engine::Instance().Step(0.02f);
     EXPECT_TRUE(isNew(Read().GetPixel(2, kHeight - 3))) << "with the overlay gone only the new page shows";
+}
+
+TEST_F(ScreenCurlGlTest, BackwardCurlBringsTheNewPageInOverTheOldPicture) {
+    engine::Engine::Instance().Step(0.02f);
+    bool prepared = false;
+    screenFlip->PrepareBackward(pageCamera, [&] { prepared = true; });
+    engine::Engine::Instance().Step(0.02f);
+    ASSERT_TRUE(prepared);
+    ASSERT_EQ(pageCamera->targetTexture(), screenFlip->renderTexture());
+    // The new page, drawn into the curling page for its first frames.
+    pageCamera->backgroundColor = engine::Color(0, 0, 1, 1);  // blue: the curl keeps the picture's colours
+    bool done = false;
+    screenFlip->FlipBackward([&] { done = true; }, false);
+    for (int i = 0; i < 8; ++i) engine::Engine::Instance().Step(0.02f);
+    EXPECT_EQ(pageCamera->targetTexture(), nullptr) << "the live camera is back on the screen";
+    // Whatever the camera draws on the screen now stays behind the overlay's old picture.
+    pageCamera->backgroundColor = engine::Color(0, 1, 0, 1);
+    engine::Engine::Instance().Step(0.02f);
+    const engine::Image frame = Read();
+    Dump(frame, "screen-curl-backward");
+    const auto isOld = [](engine::Rgba8 p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    // The new page is blue: full on its front, paler on its back where it is still turned over.
+    const auto isNew = [](engine::Rgba8 p) { return p.b > 200 && p.r < 200 && p.r == p.g; };
+    int oldPixels = 0, newPixels = 0, live = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const engine::Rgba8 p = frame.GetPixel(x, y);
+            oldPixels += isOld(p) ? 1 : 0;
+            newPixels += isNew(p) ? 1 : 0;
+            live += (p.g > 200 && p.r < 60) ? 1 : 0;
+        }
+    EXPECT_GT(oldPixels, kWidth * kHeight / 20) << "the old picture lies under the incoming page";
+    EXPECT_GT(newPixels, kWidth * kHeight / 20) << "the incoming page shows what the new scene drew";
+    EXPECT_EQ(live, 0) << "the live scene is hidden behind the overlay";
+    for (int i = 0; i < 40 && !done; ++i) engine::Engine::Instance().Step(0.02f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(screenFlip->renderTexture(), nullptr);
 }
 
 }  // namespace
