@@ -30,21 +30,13 @@ engine::Entity* ParentOf(const engine::Behaviour* behaviour) {
 }
 
 // The curl graphics' fragment shader: the picture, paler on the back face (vertex blue 0.8 there,
-// 0 on the front).
+// 0 on the front). The overlay is never masked, so it has no clipping rectangle.
 const char* kCurlFragment = R"(
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
-#ifdef CLIP_RECT
-uniform vec4 _ClipRect;
-#endif
 in vec2 v_uv;
 in vec4 v_color;
-in vec3 v_world;
 void main() {
-#ifdef CLIP_RECT
-    if (v_world.x < _ClipRect.x || v_world.y < _ClipRect.y || v_world.x >= _ClipRect.z || v_world.y >= _ClipRect.w)
-        discard;
-#endif
     vec4 picture = texture(_MainTex, v_uv);
     float back = step(0.4, v_color.b);
     pb_FragColor = vec4(mix(picture.rgb, mix(picture.rgb, vec3(1.0), 0.6), back), picture.a) * _Color;
