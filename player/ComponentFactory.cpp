@@ -5,6 +5,7 @@
 #include "engine/core/Entity.h"
 #include "player/BaseBehaviour.h"
 #include "player/components/BaseComponent.h"
+#include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/components/ParticlesComponent.h"
@@ -37,7 +38,11 @@ constexpr std::array kinds{
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
     ComponentFactory::Kind{"anchor", nullptr, nullptr},           // AnchorComponent
-    ComponentFactory::Kind{"button", nullptr, nullptr},           // ButtonComponent: buttonComponent, meshComponent
+    ComponentFactory::Kind{"button", &Add<Components::ButtonComponent>,
+                           [](BaseBehaviour& o, Components::BaseComponent* c) {
+                               o.buttonComponent = static_cast<Components::ButtonComponent*>(c);
+                               SetMesh(o, c);
+                           }},
     ComponentFactory::Kind{"spline", nullptr, nullptr},           // SplineComponent
     ComponentFactory::Kind{"velquin_prefab", nullptr, nullptr},   // VelquinPrefabComponent: meshComponent
     ComponentFactory::Kind{"frame_animation", nullptr, nullptr},  // FrameAnimationComponent: frameAnimationComponent, meshComponent

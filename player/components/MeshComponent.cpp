@@ -379,7 +379,10 @@ void MeshComponent::OnTexture(engine::Material* material, int index) {
             material->SetTexture("_PencilTex", engine::BuiltinTextures::Get("ar_paint_pencil"));
         }
     }
-    if (index >= 0 && static_cast<size_t>(index) < materialsClone.size()) {
+    // A button's second look registers its materials under the same indices: only this look's
+    // own material reaches its copy.
+    if (index >= 0 && static_cast<size_t>(index) < materialsClone.size() &&
+        static_cast<size_t>(index) < materials.size() && materials[static_cast<size_t>(index)] == material) {
         materialsClone[static_cast<size_t>(index)]->CopyPropertiesFromMaterial(*material);
         ApplyMaterialsToRenderer();
     }

@@ -173,7 +173,8 @@ protected:
     void ApplyMaterialsToRenderer();
     void SetColliderEnabled(bool enabled);
     void RefreshCollider(bool shouldBeOn);
-    void Recolor();
+    // Shows `color` (its alpha the opacity last handed down); the base writes it into every vertex.
+    virtual void Recolor();
     int32_t nodeId() const;
     // A material whose key names no file of the opened book draws white: the author hears of it.
     void WarnIfNoPicture(const std::string& key) const;
