@@ -33,6 +33,7 @@ void Player::Awake() {
     addons.clear();
     instance = this;
     qualityManager = std::make_unique<QualityManager>();
+    bookContext.softParticles = qualityManager->softParticlesEnabled;
     if (!screenOrientationManager) screenOrientationManager = entity()->GetOrAddBehaviour<ScreenOrientationManager>();
 }
 

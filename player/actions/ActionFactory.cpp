@@ -12,6 +12,7 @@
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/GroupAction.h"
+#include "player/actions/HideShowAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
 #include "player/actions/SequenceAction.h"
@@ -20,6 +21,7 @@
 #include "player/actions/TimelineAction.h"
 #include "player/actions/TimelineControlsAction.h"
 #include "player/actions/TimerAction.h"
+#include "player/actions/TransformAction.h"
 #include "player/actions/TriggerAction.h"
 #include "player/actions/TunnelAction.h"
 
@@ -52,7 +54,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
     ActionFactory::Kind{"Glow", nullptr},                 // GlowAction
     ActionFactory::Kind{"Group", &Make<GroupAction>},
-    ActionFactory::Kind{"HideShow", nullptr},             // HideShowAction
+    ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
     ActionFactory::Kind{"Instantiate", nullptr},          // InstantiateAction
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
@@ -84,7 +86,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"TimeLinePlayer", &Make<TimelineControlsAction>},
     ActionFactory::Kind{"Timer", &Make<TimerAction>},
     ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
-    ActionFactory::Kind{"Transform", nullptr},            // TransformAction
+    ActionFactory::Kind{"Transform", &Make<TransformAction>},
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},
     ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction

@@ -17,6 +17,7 @@
 #include "engine/render/BuiltinTextures.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/data/ArrayList.h"
 #include "foundation/data/Hashtable.h"
@@ -275,7 +276,11 @@ void ParticlesComponent::Initialize(MeshComponent& m) {
 void ParticlesComponent::Reset() {
     MeshComponent::Reset();
     if (noMaterials && !defaultMaterial_ && particleSystem) {
-        defaultMaterial_ = std::make_unique<engine::Material>(MaterialPool::FindShader(shaderName));
+        // A shader the application does not have (after the pool's log line naming it) falls
+        // back to the plain particles, so the emitter still shows.
+        engine::Shader* shader = MaterialPool::FindShader(shaderName);
+        if (!shader) shader = MaterialPool::FindShader("Particles");
+        defaultMaterial_ = std::make_unique<engine::Material>(shader);
         defaultMaterial_->SetMainTexture(engine::BuiltinTextures::Get("Textures/default_particle"));
         materials = {defaultMaterial_.get()};
     }

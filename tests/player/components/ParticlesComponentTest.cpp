@@ -274,20 +274,31 @@ TEST_F(ParticlesComponentTest, AShortLifeColourListIsReadOnlyAsFarAsItGoes) {
 TEST_F(ParticlesComponentTest, TheShaderNameFollowsSceneAndBlending) {
     struct Case {
         const char* type;
+        bool soft;  // the device draws soft particles
         Value record;
         const char* expected;
     };
     const Case cases[] = {
-        {"scene2d", T({{"count", 1}}), "Particles"},
-        {"scene2d", T({{"blending", "additive"}}), "ParticlesAdditive"},
-        {"popup", T({{"blending", "additive"}}), "ParticlesPopupAdditive"},
-        {"scene2d", T({{"shader", "Sparkle"}, {"blending", "normal"}}), "Sparkle"},
+        {"scene2d", false, T({{"count", 1}}), "Particles"},
+        {"scene2d", false, T({{"blending", "additive"}}), "ParticlesAdditive"},
+        {"popup", false, T({{"blending", "additive"}}), "ParticlesPopupAdditive"},
+        {"scene2d", false, T({{"shader", "Sparkle"}, {"blending", "normal"}}), "Sparkle"},
+        {"scene3d", true, T({{"blending", "additive"}}), "SoftParticlesAdditive"},
+        {"scene3d", false, T({{"count", 1}}), "Particles"},
+        {"scene2d", true, T({{"count", 1}}), "Particles"},
     };
     for (const Case& c : cases) {
         Fresh();
+        player->bookContext.softParticles = c.soft;
         ParticlesComponent* p = Emitter(c.record, c.type);
         ASSERT_TRUE(p) << c.expected;
         EXPECT_EQ(p->shaderName, c.expected);
+        ASSERT_TRUE(p->particleSystem->sharedMaterial()) << c.expected;
+        const engine::Shader* shader = p->particleSystem->sharedMaterial()->shader();
+        ASSERT_TRUE(shader) << c.expected;
+        // A shader the application lacks falls back to the plain particles.
+        const std::string drawn = std::string(c.expected) == "Sparkle" ? "Particles" : c.expected;
+        EXPECT_EQ(shader->name(), "ViziVuzuza/" + drawn);
     }
 }
 
