@@ -13,6 +13,7 @@
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
 #include "player/actions/SequenceAction.h"
@@ -64,7 +65,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
     ActionFactory::Kind{"MazeToggleCollision", nullptr},  // MazeToggleCollisionAction
     ActionFactory::Kind{"Move", nullptr},                 // MoveByPathAction
-    ActionFactory::Kind{"Particle", nullptr},             // ParticlesAction
+    ActionFactory::Kind{"Particle", &Make<ParticlesAction>},
     ActionFactory::Kind{"Popup", nullptr},                // PopupAction
     ActionFactory::Kind{"PopupComplete", nullptr},        // PopupCompleteAction
     ActionFactory::Kind{"Random", &Make<RandomAction>},
