@@ -558,4 +558,11 @@ TEST_F(TransformActionsTest, ACameraActionHoldsUnderAPopupAndARestartTakesOver) 
     EXPECT_EQ(Position(kCamera), Vector3(-4, 0, -10));
 }
 
+TEST_F(TransformActionsTest, ALoopOverNoTimeNeitherHangsNorCompletes) {
+    ASSERT_TRUE(OpenPage({PlainNode(10)}, {TransformRecord(1, "position", V3(1, 0, 0), 0, {10}, {{"loop", true}, {"ping_pong", true}})}));
+    Action<TransformAction>(1)->Start();
+    Seconds(0.1f);
+    EXPECT_EQ(trace.Take(), "Start>In");
+}
+
 }  // namespace
