@@ -7,8 +7,10 @@
 #include "player/components/BaseComponent.h"
 #include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
+#include "player/components/FrameAnimationComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/components/ParticlesComponent.h"
+#include "player/components/TapZoneComponent.h"
 #include "player/components/TimelineComponent.h"
 #include "player/components/UITextComponent.h"
 
@@ -45,7 +47,7 @@ constexpr std::array kinds{
                            }},
     ComponentFactory::Kind{"spline", nullptr, nullptr},           // SplineComponent
     ComponentFactory::Kind{"velquin_prefab", nullptr, nullptr},   // VelquinPrefabComponent: meshComponent
-    ComponentFactory::Kind{"frame_animation", nullptr, nullptr},  // FrameAnimationComponent: frameAnimationComponent, meshComponent
+    ComponentFactory::Kind{"frame_animation", &Add<Components::FrameAnimationComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.frameAnimationComponent = static_cast<Components::FrameAnimationComponent*>(c); }},
     ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
     ComponentFactory::Kind{"camera", &Add<Components::CameraComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { o.cameraComponent = static_cast<Components::CameraComponent*>(c); }},
@@ -58,7 +60,7 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
     ComponentFactory::Kind{"mask", nullptr, nullptr},             // MaskComponent: maskComponent
     ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
-    ComponentFactory::Kind{"tapzone", nullptr, nullptr},          // TapZoneComponent: tapZoneComponent, meshComponent
+    ComponentFactory::Kind{"tapzone", &Add<Components::TapZoneComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.tapZoneComponent = static_cast<Components::TapZoneComponent*>(c); }},
 };
 
 }  // namespace
