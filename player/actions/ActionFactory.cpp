@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "player/actions/CameraAction.h"
 #include "player/actions/CameraZoneAction.h"
 #include "player/actions/CheckDirectionAction.h"
 #include "player/actions/ComponentAction.h"
@@ -38,7 +39,7 @@ std::unique_ptr<BaseAction> Make() {
 constexpr std::array kinds{
     ActionFactory::Kind{"Animate", nullptr},              // AnimateAction
     ActionFactory::Kind{"Audio", nullptr},                // AudioAction
-    ActionFactory::Kind{"Camera", nullptr},               // CameraAction
+    ActionFactory::Kind{"Camera", &Make<CameraAction>},
     ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
     ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
     ActionFactory::Kind{"ChangeScene", nullptr},          // ChangeSceneAction
