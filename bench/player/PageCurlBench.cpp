@@ -1,10 +1,17 @@
 // The page curl's mesh update, which runs every frame of a curl, against plain loops that write
 // the same 2,888 vertices: how much the curl maths and the mesh copy cost over writing the data.
 // Also counts heap allocations per update: a curl frame should make none.
+//
+// Frame*: whole frames at 1280 x 720 on the headless GL context (the software rasteriser in CI):
+// a page (a full-screen picture) alone, and the same page with a forward curl in progress over
+// it (the captured old page, its shadow, the mesh rebuilt every frame). Both end with a flush and
+// never wait for the driver, as a headless run does.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +21,23 @@
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/render/gl/GlContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/RawImage.h"
 #include "engine/render/Mesh.h"
 #include "engine/text/UIVertex.h"
 #include "engine/ui/ICanvasElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
 #include "player/effects/PageFlip.h"
+#include "player/effects/ScreenFlip.h"
 
 namespace {
 
@@ -131,6 +149,83 @@ void MemcpyVertices(benchmark::State& state) {
     }
 }
 
+engine::GlContext* Context() {
+    static std::unique_ptr<engine::GlContext> context = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::GlContextOptions options;
+        options.width = 1280;
+        options.height = 720;
+        options.headless = true;
+        return engine::GlContext::Create(options);
+    }();
+    return context.get();
+}
+
+// A page on screen: its camera and a full-screen picture on a canvas.
+struct PageFrame {
+    PageFrame() {
+        engine::Engine::Instance().Reset();
+        engine::Screen::SetSize(1280, 720);
+        engine::RenderSystem::Instance().SetBackend(std::make_unique<engine::GlBackend>(Context(), false));
+        engine::RenderSystem::Instance().SetFrameSize(1280, 720);
+        auto* camera = engine::Entity::Create("PageCamera")->AddBehaviour<engine::Camera>();
+        camera->cullingMask = ~(1u << ViziVuzuza::ScreenFlip::OverlayLayer);
+        picture = std::make_unique<engine::Texture2D>(256, 256);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                picture->SetPixel(x, y, engine::Color(static_cast<float>(x) / 255, static_cast<float>(y) / 255, 0.5f, 1));
+        picture->Apply();
+        engine::Entity* canvas = engine::Entity::Create<engine::RectTransform>("Page");
+        canvas->AddBehaviour<engine::Canvas>();
+        engine::Entity* image = engine::Entity::Create<engine::RectTransform>("Picture", canvas);
+        auto* rt = image->transformAs<engine::RectTransform>();
+        rt->SetAnchors({0, 0}, {1, 1});
+        rt->SetOffsetMin({0, 0});
+        rt->SetOffsetMax({0, 0});
+        image->AddBehaviour<engine::RawImage>()->SetTexture(picture.get());
+    }
+    ~PageFrame() {
+        engine::Engine::Instance().Reset();
+        engine::RenderSystem::Instance().SetBackend(nullptr);
+        engine::Screen::Reset();
+    }
+    static void Draw() {
+        engine::CanvasUpdateRegistry::PerformUpdate();
+        engine::RenderSystem::Instance().Render();
+    }
+    std::unique_ptr<engine::Texture2D> picture;
+};
+
+void FramePlainPage(benchmark::State& state) {
+    if (!Context()) {
+        state.SkipWithError("no GL ES 3.0 context");
+        return;
+    }
+    PageFrame page;
+    for (auto _ : state) PageFrame::Draw();
+    engine::gl.Finish();
+}
+
+void FramePageCurl(benchmark::State& state) {
+    if (!Context()) {
+        state.SkipWithError("no GL ES 3.0 context");
+        return;
+    }
+    PageFrame page;
+    ViziVuzuza::ScreenFlip* flip = ViziVuzuza::ScreenFlip::Create(nullptr, nullptr);
+    PageFrame::Draw();
+    flip->MakeCurrentScreenshot();
+    flip->forward->SetTexture(flip->texture());
+    flip->renderCamera->entity()->SetActive(true);
+    flip->forward->entity()->parent()->SetActive(true);
+    int step = 0;
+    for (auto _ : state) {
+        flip->forward->SetTime(NextTime(step));
+        PageFrame::Draw();
+    }
+    engine::gl.Finish();
+}
+
 }  // namespace
 
 // Not inlined, so the compiler never pairs a visible malloc with a delete of its own.
@@ -152,6 +247,8 @@ BENCHMARK(VertexHelperQuads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(VertexHelperFillMesh)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainVertexLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpyVertices)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FramePlainPage)->Name("Frame/PlainPage/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FramePageCurl)->Name("Frame/PageCurl/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -165,6 +262,10 @@ int main(int argc, char** argv) {
                    "floor");
     reporter.Ratio("curl maths (400 points) / plain loop writing 2,888 vertices", "PageFlipCurlMaths",
                    "PlainVertexLoop", "share of the maths");
+    reporter.Ratio("vertex helper into the mesh / plain loop writing 2,888 vertices", "VertexHelperFillMesh",
+                   "PlainVertexLoop", "share of the mesh copy");
+    reporter.Ratio("frame with a page curl / plain page frame, 1280 x 720", "Frame/PageCurl/1280x720/real_time",
+                   "Frame/PlainPage/1280x720/real_time", "goal: at most 1.5");
     benchmark::Shutdown();
     return 0;
 }

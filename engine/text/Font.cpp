@@ -134,7 +134,7 @@ void Font::AddFallback(std::shared_ptr<Font> fallback) {
 bool Font::HasCharacter(uint32_t codepoint) const { return FT_Get_Char_Index(native_->face, codepoint) != 0; }
 
 int Font::FaceFor(uint32_t codepoint) const {
-    if (HasCharacter(codepoint)) return 0;
+    if (fallbacks_.empty() || HasCharacter(codepoint)) return 0;
     for (size_t i = 0; i < fallbacks_.size(); ++i)
         if (fallbacks_[i]->HasCharacter(codepoint)) return static_cast<int>(i + 1);
     return 0;

@@ -172,7 +172,7 @@ void TextGenerator::Shape(const TextGenerationSettings& settings, int baseSize) 
                 if (WeakScript(script)) {
                     // A weak character the item's face cannot draw starts an item of its own.
                     if (face != 0 && !font.fallbacks()[static_cast<size_t>(face - 1)]->HasCharacter(cp)) break;
-                    if (face == 0 && !font.HasCharacter(cp) && font.FaceFor(cp) != 0) break;
+                    if (face == 0 && font.FaceFor(cp) != 0) break;
                     ++j;
                     continue;
                 }

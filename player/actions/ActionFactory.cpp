@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "player/actions/CameraAction.h"
 #include "player/actions/CameraZoneAction.h"
 #include "player/actions/CheckDirectionAction.h"
 #include "player/actions/ComponentAction.h"
@@ -13,6 +14,7 @@
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
 #include "player/actions/SequenceAction.h"
@@ -37,7 +39,7 @@ std::unique_ptr<BaseAction> Make() {
 constexpr std::array kinds{
     ActionFactory::Kind{"Animate", nullptr},              // AnimateAction
     ActionFactory::Kind{"Audio", nullptr},                // AudioAction
-    ActionFactory::Kind{"Camera", nullptr},               // CameraAction
+    ActionFactory::Kind{"Camera", &Make<CameraAction>},
     ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
     ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
     ActionFactory::Kind{"ChangeScene", nullptr},          // ChangeSceneAction
@@ -64,7 +66,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
     ActionFactory::Kind{"MazeToggleCollision", nullptr},  // MazeToggleCollisionAction
     ActionFactory::Kind{"Move", nullptr},                 // MoveByPathAction
-    ActionFactory::Kind{"Particle", nullptr},             // ParticlesAction
+    ActionFactory::Kind{"Particle", &Make<ParticlesAction>},
     ActionFactory::Kind{"Popup", nullptr},                // PopupAction
     ActionFactory::Kind{"PopupComplete", nullptr},        // PopupCompleteAction
     ActionFactory::Kind{"Random", &Make<RandomAction>},

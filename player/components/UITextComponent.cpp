@@ -236,19 +236,22 @@ void UITextComponent::CreateMesh(const TablePtr& data) {
     positions_.resize(glyphVertices + kBackgroundVertices);
     uvs_.resize(positions_.size());
     colors_.resize(positions_.size());
-    glyphTriangles_.clear();
     float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
+    const float toWorld = s / k;
+    const float dx = l.deltaPosition.x * s, dy = l.deltaPosition.y * s;
     for (size_t i = 0; i < glyphVertices; ++i) {
         const Vector3& p = verts[i].position;
-        positions_[i] = Vector3((p.x / k + l.deltaPosition.x) * s, (p.y / k + l.deltaPosition.y) * s, (p.z / k) * s);
+        positions_[i] = Vector3(p.x * toWorld + dx, p.y * toWorld + dy, p.z * toWorld);
         uvs_[i] = Vector2(verts[i].uv0.x, verts[i].uv0.y);
         colors_[i] = Color32(color.r, color.g, color.b, 255);
         lowest = std::min(lowest, positions_[i].y - 0.001f);
         highest = std::max(highest, positions_[i].y + 0.001f);
     }
+    glyphTriangles_.resize(quads * 6);
     for (size_t q = 0; q < quads; ++q) {
         const auto n = static_cast<int32_t>(q * 4);
-        glyphTriangles_.insert(glyphTriangles_.end(), {n, n + 1, n + 2, n + 2, n + 3, n});
+        int32_t* t = &glyphTriangles_[q * 6];
+        t[0] = n, t[1] = n + 1, t[2] = n + 2, t[3] = n + 2, t[4] = n + 3, t[5] = n;
     }
 
     // Nine-slice background: corner cells keep 68.5 book pixels whatever the box size.

@@ -5,7 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
@@ -26,6 +28,20 @@ engine::Entity* ObjectOf(const engine::Behaviour* behaviour) { return behaviour 
 engine::Entity* ParentOf(const engine::Behaviour* behaviour) {
     return behaviour && behaviour->entity() ? behaviour->entity()->parent() : nullptr;
 }
+
+// The curl graphics' fragment shader: the picture, paler on the back face (vertex blue 0.8 there,
+// 0 on the front). The overlay is never masked, so it has no clipping rectangle.
+const char* kCurlFragment = R"(
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec2 v_uv;
+in vec4 v_color;
+void main() {
+    vec4 picture = texture(_MainTex, v_uv);
+    float back = step(0.4, v_color.b);
+    pb_FragColor = vec4(mix(picture.rgb, mix(picture.rgb, vec3(1.0), 0.6), back), picture.a) * _Color;
+}
+)";
 
 engine::Entity* Stretched(const char* name, engine::Entity* parent) {
     engine::Entity* e = engine::Entity::Create<engine::RectTransform>(name, parent);
@@ -63,11 +79,52 @@ ScreenFlip* ScreenFlip::Create(engine::Entity* parent, Player* player, std::shar
     canvas->planeDistance = 1000;
     canvas->SetWorldCamera(camera);
 
+    // The shadow: black, darkest at the fold and clear 400 units beyond it.
+    constexpr int ShadowSteps = 32;
+    flip->shadowTexture_ = std::make_unique<engine::Texture2D>(ShadowSteps, 1);
+    for (int x = 0; x < ShadowSteps; ++x) {
+        const float clear = static_cast<float>(x) / (ShadowSteps - 1);
+        flip->shadowTexture_->SetPixel(x, 0, engine::Color(0, 0, 0, 0.5f * (1 - clear) * (1 - clear)));
+    }
+    flip->shadowTexture_->SetWrapMode(engine::TextureWrapMode::Clamp);
+    flip->shadowTexture_->Apply(false);
+    const auto shadow = [&flip](engine::Entity* group) {
+        engine::Entity* e = engine::Entity::Create<engine::RectTransform>("Shadow", group);
+        e->layer = OverlayLayer;
+        auto* rt = e->transformAs<engine::RectTransform>();
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetSizeDelta({400, 6000});
+        auto* image = e->AddBehaviour<engine::RawImage>();
+        image->SetTexture(flip->shadowTexture_.get());
+        image->SetRaycastTarget(false);
+        return &e->transform();
+    };
+
+    // The curl graphics draw each point once: of a grid cell's two faces only the one facing the
+    // viewer, so the page's front where it lies and its back where it is turned over. The vertex
+    // colour tells the faces apart and is no tint: the picture keeps its colours on the front and
+    // shows paler through the paper on the back.
+    if (!engine::Shader::Find(CurlShader)) {
+        engine::ShaderDescription curl = engine::Shader::Find("Engine/UI")->description();
+        curl.name = CurlShader;
+        curl.fragment = kCurlFragment;
+        curl.cull = engine::CullMode::Back;
+        engine::Shader::Register(std::move(curl));
+    }
+    flip->curlMaterial_ = std::make_unique<engine::Material>(CurlShader);
+
+    // Each curl graphic is drawn over its shadow.
     engine::Entity* forwardGroup = Stretched("Forward", canvasObject);
+    engine::Transform* forwardShadow = shadow(forwardGroup);
     flip->forward = Stretched("Page", forwardGroup)->AddBehaviour<PageFlip>();
+    flip->forward->SetShadowTransform(forwardShadow);
+    flip->forward->SetMaterial(flip->curlMaterial_.get());
     engine::Entity* backwardGroup = Stretched("Backward", canvasObject);
     flip->backwardImage = Stretched("Under", backwardGroup)->AddBehaviour<engine::RawImage>();
+    engine::Transform* backwardShadow = shadow(backwardGroup);
     flip->backward = Stretched("Page", backwardGroup)->AddBehaviour<PageFlip>();
+    flip->backward->SetShadowTransform(backwardShadow);
+    flip->backward->SetMaterial(flip->curlMaterial_.get());
     for (PageFlip* page : {flip->forward, flip->backward}) page->SetRaycastTarget(false);
     flip->backwardImage->SetRaycastTarget(false);
 

@@ -9,6 +9,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Material;
 class Entity;
 class Camera;
 class RawImage;
@@ -61,7 +62,8 @@ public:
     // The curl overlay as a host scene holds it, under parent (none: at the top level): the
     // ScreenFlip object with its camera (orthographic, drawing only the overlay layer over whatever
     // was drawn before, depth 100), a canvas on that camera, and the forward and backward groups,
-    // each a screen-wide curl graphic (the backward one over the background image). Everything
+    // each a screen-wide curl graphic over its shadow (a dark band fading away from the fold; the
+    // backward group has the background image under both). Everything
     // below the ScreenFlip object starts inactive. The page-turn sound is the given clip, or none.
     static ScreenFlip* Create(engine::Entity* parent, Player* player, std::shared_ptr<engine::AudioClip> flipClip = nullptr);
 
@@ -86,6 +88,9 @@ private:
     void PlayFlipSound(bool playSound) const;
     void ReleaseSceneCamera();
 
+    static constexpr const char* CurlShader = "ViziVuzuza/PageCurl";
+    std::unique_ptr<engine::Material> curlMaterial_;    // Create's curl graphics draw with it
+    std::unique_ptr<engine::Texture2D> shadowTexture_;  // the band of Create's shadows
     std::unique_ptr<engine::Texture2D> texture_;
     std::unique_ptr<engine::RenderTexture> renderTexture_;
     engine::Handle<engine::Camera> backwardSceneCamera_;

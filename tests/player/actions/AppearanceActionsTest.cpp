@@ -2,13 +2,18 @@
 #include <vector>
 
 #include "player/actions/ActionFactory.h"
+#include "engine/particles/ParticleSystem.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/ParticlesAction.h"
+#include "player/components/ParticlesComponent.h"
 #include "tests/player/actions/ActionPageFixture.h"
 
 namespace {
 
 using namespace action_test;
 using ViziVuzuza::Actions::HideShowAction;
+using ViziVuzuza::Actions::ParticlesAction;
+using ViziVuzuza::Components::ParticlesComponent;
 using Type = HideShowAction::ActionType;
 
 class AppearanceActionsTest : public ActionPageFixture {};
@@ -216,6 +221,93 @@ TEST_F(AppearanceActionsTest, AnotherFadeOnTheSameNodeTakesItOver) {
     EXPECT_EQ(trace.Take(), "Start>In, Complete>Show") << "the hide was stopped and never completes";
     EXPECT_TRUE(N(10)->Visible());
     EXPECT_FLOAT_EQ(N(10)->Opacity(), 1.0f);
+}
+
+// --- Particles ---
+
+Value EmitterNode(int id, Value particles) { return NodeRec(id, T({{"particles", particles}})); }
+Value ParticleRecord(int id, int object, float time, std::initializer_list<std::pair<Value, Value>> more = {}) {
+    Value r = T({{"type", "Particle"}, {"id", id}, {"object", object}, {"time", F(time)}, {"relations", BaseExits()}});
+    for (const auto& [k, v] : more) r.AsTable()->Set(k, v);
+    return r;
+}
+
+TEST_F(AppearanceActionsTest, AParticleActionPlaysForItsTimeAndCompletes) {
+    ASSERT_TRUE(OpenPage({EmitterNode(10, T({{"rate", 10.0f}}))}, {ParticleRecord(1, 10, 1.0f)}));
+    ParticlesComponent* particles = N(10)->particlesComponent;
+    ASSERT_TRUE(particles);
+    Action<ParticlesAction>(1)->Start();
+    EXPECT_EQ(trace.Take(), "Start>In");
+    EXPECT_TRUE(particles->playing);
+    Seconds(0.5f);
+    EXPECT_GT(particles->particleSystem->particleCount(), 0);
+    Seconds(0.6f);
+    EXPECT_EQ(trace.Take(), "Complete>In");
+    EXPECT_FALSE(particles->playing);
+}
+
+TEST_F(AppearanceActionsTest, ContinuousParticlesRunUntilStoppedOrPaused) {
+    for (const char* entry : {"Stop", "Pause"}) {
+        Fresh();
+        ASSERT_TRUE(OpenPage({EmitterNode(10, T({{"rate", 10.0f}}))}, {ParticleRecord(1, 10, 0)}));
+        ParticlesComponent* particles = N(10)->particlesComponent;
+        auto* action = Action<ParticlesAction>(1);
+        action->Start();
+        Seconds(3.0f);
+        EXPECT_EQ(trace.Take(), "Start>In") << "no completion without a time";
+        EXPECT_TRUE(particles->playing);
+        action->InvokeMethod(entry);
+        EXPECT_EQ(trace.Take(), std::string(entry) == "Stop" ? "Stop>In" : "Complete>In") << entry;
+        EXPECT_FALSE(particles->playing) << entry;
+    }
+}
+
+TEST_F(AppearanceActionsTest, ParticleTimersHoldWhileAPopupCoversThePage) {
+    Scene* page = OpenPage({EmitterNode(10, T({{"rate", 10.0f}}))}, {ParticleRecord(1, 10, 1.0f)});
+    ASSERT_TRUE(page);
+    Action<ParticlesAction>(1)->Start();
+    Seconds(0.5f);
+    page->SetPaused(true);
+    Seconds(2.0f);
+    EXPECT_EQ(trace.Take(), "Start>In");
+    page->SetPaused(false);
+    Seconds(0.6f);
+    EXPECT_EQ(trace.Take(), "Complete>In");
+}
+
+TEST_F(AppearanceActionsTest, BurstsCompleteAfterTheLastShot) {
+    ASSERT_TRUE(OpenPage({EmitterNode(10, T({{"shots", true}, {"rate", 1.0f}, {"count", 2}, {"life_time", V2(1, 1)}}))},
+                         {ParticleRecord(1, 10, 2.5f)}));
+    Action<ParticlesAction>(1)->Start();
+    EXPECT_EQ(trace.Take(), "Start>In");
+    Seconds(4.0f);
+    EXPECT_EQ(trace.Take(), "Complete>In");
+}
+
+TEST_F(AppearanceActionsTest, AParticleActionOnANodeWithoutParticlesOnlyStarts) {
+    ASSERT_TRUE(OpenPage({PlainNode(10)}, {ParticleRecord(1, 10, 1.0f), ParticleRecord(2, 4242, 1.0f, {{"relations", L({})}})}));
+    auto* action = Action<ParticlesAction>(1);
+    action->Start();
+    action->InvokeMethod("Pause");
+    Seconds(1.5f);
+    EXPECT_EQ(trace.Take(), "Start>In") << "no particles: nothing to pause or complete";
+    Action<ParticlesAction>(2)->Start();
+    Action<ParticlesAction>(2)->Pause();
+    Action<ParticlesAction>(2)->Stop();
+    EXPECT_EQ(trace.Take(), "");
+}
+
+TEST_F(AppearanceActionsTest, AnAutoStartedEmitterIsWarmBeforeThePageIsShown) {
+    Scene* page = OpenPage({EmitterNode(10, T({{"rate", 10.0f}, {"prewarm", true}, {"life_time", V2(1, 3)}})),
+                            EmitterNode(11, T({{"rate", 10.0f}, {"prewarm", true}, {"life_time", V2(1, 3)}}))},
+                           {ParticleRecord(1, 10, 0, {{"autostart", true}}), ParticleRecord(2, 11, 0, {{"relations", L({})}})},
+                           {"Start", "Complete", "Stop"}, false);
+    ASSERT_TRUE(page);
+    page->PreparePlaying();
+    page->entity()->SetActive(true);
+    page->AwakeActions();
+    EXPECT_GT(N(10)->particlesComponent->particleSystem->particleCount(), 15);
+    EXPECT_EQ(N(11)->particlesComponent->particleSystem->particleCount(), 0) << "not auto-started: not warmed";
 }
 
 }  // namespace

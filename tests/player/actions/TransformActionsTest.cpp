@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "player/TweenRotate.h"
 #include "player/actions/ActionFactory.h"
+#include "player/actions/CameraAction.h"
 #include "player/actions/EaseTable.h"
 #include "player/actions/TransformAction.h"
 #include "tests/player/actions/ActionPageFixture.h"
@@ -14,6 +15,7 @@ namespace {
 
 using namespace action_test;
 using engine::Vector3;
+using ViziVuzuza::Actions::CameraAction;
 using ViziVuzuza::Actions::EaseTable;
 using ViziVuzuza::Actions::TransformAction;
 using Ease = Tween::EaseType;
@@ -445,6 +447,122 @@ TEST_F(TransformActionsTest, ABookRotationOfAGoneNodeSaysSoOnceAndLeavesEverythi
     engine::Object::Destroy(N(10)->entity());
     Seconds(0.5f);
     EXPECT_EQ(log.Count("target is null on TweenRotate"), 1);
+}
+
+// --- Camera ---
+
+constexpr int kCamera = 150;  // the page's camera node, at (0, 0, -10)
+
+Value CameraRecord(int id, int object, float time, const std::vector<std::pair<Value, Value>>& more = {}) {
+    Value r = T({{"type", "Camera"}, {"id", id}, {"object", object}, {"time", F(time)}, {"relations", BaseExits()}});
+    for (const auto& [k, v] : more) r.AsTable()->Set(k, v);
+    return r;
+}
+
+TEST_F(TransformActionsTest, CameraRecordsReadTheirKeysAndACopyTakesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Value, Value>> keys;
+        float zoom;
+        Vector3 position, rotation;
+        Ease ease;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", {}, 1, {0, 0, 0}, {0, 0, 0}, Ease::linear},
+        {"every key",
+         {{"target_zoom", F(2.5f)}, {"target_vector", V3(1, 2, -10)}, {"target_rotation", V3(10, 20, 30)},
+          {"ease_type", "easeOut"}, {"ease_function", "Sine"}},
+         2.5f, {1, 2, -10}, {10, 20, 30}, Ease::easeOutSine},
+        {"an unknown ease keeps the rest", {{"ease_type", "easeOut"}, {"ease_function", "Wobble"}, {"target_zoom", F(3.0f)}},
+         3, {0, 0, 0}, {0, 0, 0}, Ease::linear},
+    };
+    for (const Case& c : cases) {
+        auto made = ViziVuzuza::Actions::ActionFactory::Create("Camera");
+        auto* camera = dynamic_cast<CameraAction*>(made.get());
+        ASSERT_TRUE(camera) << c.name;
+        camera->Initialize(*CameraRecord(1, kCamera, 0.5f, c.keys).AsTable());
+        CameraAction copy;
+        copy.Initialize(*camera);
+        for (const CameraAction* a : {static_cast<const CameraAction*>(camera), static_cast<const CameraAction*>(&copy)}) {
+            EXPECT_FLOAT_EQ(a->targetZoom, c.zoom) << c.name;
+            EXPECT_EQ(a->targetVector, c.position) << c.name;
+            EXPECT_EQ(a->targetRotate, c.rotation) << c.name << ": angles as given, no conversion";
+            EXPECT_EQ(a->easeType, c.ease) << c.name;
+        }
+    }
+}
+
+TEST_F(TransformActionsTest, ACameraActionMovesAndZoomsThePageCameraAndCompletesWithTheMove) {
+    ASSERT_TRUE(OpenPage({PlainNode(10)}, {CameraRecord(1, kCamera, 0.5f, {{"target_zoom", F(2.0f)}, {"target_vector", V3(3, 1, -10)},
+                                                                           {"target_rotation", V3(0, 0, 45)}})}));
+    CameraComponent* camera = N(kCamera)->cameraComponent;
+    ASSERT_TRUE(camera);
+    const float startZoom = camera->Zoom();
+    auto* action = Action<CameraAction>(1);
+    action->Start();
+    EXPECT_EQ(trace.Take(), "Start>In");
+    Seconds(0.25f);
+    EXPECT_GT(camera->Zoom(), startZoom);
+    EXPECT_LT(camera->Zoom(), 2.0f);
+    Seconds(0.3f);
+    EXPECT_EQ(trace.Take(), "Complete>In");
+    EXPECT_FLOAT_EQ(camera->Zoom(), 2.0f);
+    EXPECT_EQ(Position(kCamera), Vector3(3, 1, -10));
+    EXPECT_EQ(N(kCamera)->transform().localEulerAngles(), Vector3(0, 0, 0)) << "a camera of its own does not turn";
+    EXPECT_FALSE(action->moveTween);
+    EXPECT_FALSE(action->zoomTween);
+}
+
+TEST_F(TransformActionsTest, ACameraActionOverNoTimeJumpsAndCompletesWithinStart) {
+    ASSERT_TRUE(OpenPage({}, {CameraRecord(1, kCamera, 0, {{"target_zoom", F(0.5f)}, {"target_vector", V3(-2, 0, -10)}})}));
+    Action<CameraAction>(1)->Start();
+    EXPECT_EQ(trace.Take(), "Start>In, Complete>In");
+    EXPECT_FLOAT_EQ(N(kCamera)->cameraComponent->Zoom(), 0.5f);
+    EXPECT_EQ(Position(kCamera), Vector3(-2, 0, -10));
+}
+
+TEST_F(TransformActionsTest, TheBookCameraTurnsToTheNegatedAngles) {
+    ASSERT_TRUE(OpenPage({}, {CameraRecord(1, kCamera, 0.5f, {{"target_vector", V3(0, 0, -10)}, {"target_rotation", V3(0, 0, 30)}})}));
+    CameraComponent* camera = N(kCamera)->cameraComponent;
+    // What the 3D book's camera looks like: perspective, drawing through the book.
+    camera->isOrthographic = false;
+    camera->renderCamera = nullptr;
+    Action<CameraAction>(1)->Start();
+    EXPECT_TRUE(Action<CameraAction>(1)->rotateTween);
+    Seconds(0.6f);
+    EXPECT_EQ(trace.Take(), "Start>In, Complete>In");
+    EXPECT_NEAR(N(kCamera)->transform().localEulerAngles().z, -30.0f, 1e-3f) << "all the way round, not a step short";
+}
+
+TEST_F(TransformActionsTest, ACameraActionWithoutACameraOnlyStarts) {
+    ASSERT_TRUE(OpenPage({PlainNode(10)}, {CameraRecord(1, 10, 0.1f), CameraRecord(2, 4242, 0.1f)}));
+    Action<CameraAction>(1)->Start();
+    Action<CameraAction>(2)->Start();
+    Seconds(0.5f);
+    EXPECT_EQ(trace.Take(), "Start>In, Start>In");
+}
+
+TEST_F(TransformActionsTest, ACameraActionHoldsUnderAPopupAndARestartTakesOver) {
+    Scene* page = OpenPage({}, {CameraRecord(1, kCamera, 0.5f, {{"target_vector", V3(4, 0, -10)}}),
+                                CameraRecord(2, kCamera, 0.5f, {{"target_vector", V3(-4, 0, -10)}, {"relations", L({Relation(kSinkBase + 1, "Complete", "Two")})}})});
+    ASSERT_TRUE(page);
+    page->SetPaused(true);
+    Action<CameraAction>(1)->Start();
+    Seconds(1.0f);
+    EXPECT_EQ(Position(kCamera), Vector3(0, 0, -10)) << "started under a popup: held";
+    page->SetPaused(false);
+    Seconds(0.1f);
+    Action<CameraAction>(2)->Start();
+    Seconds(0.6f);
+    EXPECT_EQ(trace.Take(), "Start>In, Complete>Two") << "the first one's tweens were stopped";
+    EXPECT_EQ(Position(kCamera), Vector3(-4, 0, -10));
+}
+
+TEST_F(TransformActionsTest, ALoopOverNoTimeNeitherHangsNorCompletes) {
+    ASSERT_TRUE(OpenPage({PlainNode(10)}, {TransformRecord(1, "position", V3(1, 0, 0), 0, {10}, {{"loop", true}, {"ping_pong", true}})}));
+    Action<TransformAction>(1)->Start();
+    Seconds(0.1f);
+    EXPECT_EQ(trace.Take(), "Start>In");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerInputModule.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/ui/PointerEventData.h"
 #include "player/AudioManager.h"
@@ -140,6 +143,27 @@ TEST_F(ButtonComponentTest, EachButtonTypeAsksThePlayerForItsAction) {
         EXPECT_EQ(trace.Take(), c.expected);
         EXPECT_TRUE(ViziVuzuza::Components::PhysicsRaycaster2D::touchesEnabled);
     }
+}
+
+TEST_F(ButtonComponentTest, AFingerOnTheButtonPressesItAndItsReleaseClicks) {
+    engine::Entity* events = engine::Entity::Create("EventSystem");
+    events->AddBehaviour<engine::EventSystem>();
+    events->AddBehaviour<engine::PointerInputModule>();
+    Build(ButtonRec("NEXT"));
+    const engine::Vector2 centre(640, 360);
+    engine::Input::InjectTouch(0, engine::TouchPhase::Began, centre);
+    Frame();
+    EXPECT_TRUE(Button()->Active()) << "pressed look while the finger is down";
+    engine::Input::InjectTouch(0, engine::TouchPhase::Ended, centre);
+    Frame();
+    EXPECT_FALSE(Button()->Active());
+    EXPECT_EQ(trace.Take(), "page 1");
+    // Beside the button nothing happens.
+    engine::Input::InjectTouch(0, engine::TouchPhase::Began, {900, 360});
+    Frame();
+    engine::Input::InjectTouch(0, engine::TouchPhase::Ended, {900, 360});
+    Frame();
+    EXPECT_EQ(trace.Take(), "");
 }
 
 TEST_F(ButtonComponentTest, AContentsButtonWithoutPagesGoesToTheFirstContentsScene) {

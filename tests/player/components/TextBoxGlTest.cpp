@@ -73,6 +73,14 @@ TEST_F(TextBoxGlTest, GlyphsAreDrawnAsLettersOnTheBackground) {
     // Outside the box: the page's black.
     const engine::Rgba8 outside = At(frame, 0, 12);
     EXPECT_LT(outside.r + outside.g + outside.b, 10);
+
+    // At half opacity the letter and its background are half mixed with the black page.
+    N(1)->SetOpacity(0.5f);
+    const engine::Image faded = Draw();
+    auto fadedGlyph = [&](float fx, float fy) { return At(faded, left + (right - left) * fx, top - (top - bottom) * fy); };
+    EXPECT_NEAR(fadedGlyph(0.07f, 0.2f).r, 127, 6) << "left stem";
+    EXPECT_NEAR(fadedGlyph(0.5f, 0.2f).b, 100, 6) << "background between the stems";
+    EXPECT_NEAR(At(faded, 8, 0).b, 100, 6);
 }
 
 TEST_F(TextBoxGlTest, TextScrolledPastTheAreaIsCutAtItsEdge) {

@@ -309,3 +309,34 @@ TEST_F(OverlayPressTest, APressOnAnOverlayButtonCollapsesTextsAndOneOnEmptyOverl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OverlayPressTest, DraggingTheTextUpScrollsItAndItSpringsBackPastTheEnd) {
+    Page({TextBox(1, T({{"content", kLongText}, {"font_size", 30}, {"size", V2(300, 120)}}))});
+    UITextComponent* box = Box(1);
+    ASSERT_GT(box->maxValue, 0.0f);
+    const float unit = 720.0f / 29.0f;  // pixels per world unit at zoom 1
+    const engine::Vector2 start(640, 360);
+    engine::Input::InjectTouch(0, engine::TouchPhase::Began, start);
+    Frame();
+    // Up by half the overflow, in a few steps past the drag threshold.
+    const float half = box->maxValue / 2 * unit;
+    for (int i = 1; i <= 4; ++i) {
+        engine::Input::InjectTouch(0, engine::TouchPhase::Moved, {start.x, start.y + half * i / 4});
+        Frame();
+    }
+    EXPECT_TRUE(box->scrolling);
+    // Measured from where the drag began (the first step past the threshold): three of four steps.
+    EXPECT_NEAR(box->progress, 0.375f, 0.03f);
+    engine::Input::InjectTouch(0, engine::TouchPhase::Ended, {start.x, start.y + half});
+    Frame();
+    EXPECT_FALSE(box->scrolling);
+    for (int i = 0; i < 200; ++i) Frame();
+    // The fling carries on past the end and the rubber band pulls it back to within its last step.
+    EXPECT_GE(box->progress, 0.0f);
+    EXPECT_LE(box->progress, 1.01f);
+    EXPECT_EQ(box->speed, 0.0f) << "come to rest";
+}
+
+}  // namespace

@@ -28,6 +28,15 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
 
+// With PB_DUMP_FRAMES set to a folder, the frame is written there as name.png to look at.
+void Dump(const engine::Image& frame, const char* name) {
+    const char* folder = std::getenv("PB_DUMP_FRAMES");
+    if (!folder) return;
+    const auto png = engine::ImageCodec::EncodePng(frame);
+    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 class PageCurlGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
@@ -78,11 +87,7 @@ TEST_F(PageCurlGlTest, HalfCurledPageShowsBothPages) {
     flip->SetTexture(page.get());
     flip->SetTime(0.5f);
     const engine::Image frame = Frame();
-    if (const char* dump = std::getenv("PB_DUMP_FRAMES")) {
-        const auto png = engine::ImageCodec::EncodePng(frame);
-        std::ofstream(std::string(dump) + "/page-curl.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
+    Dump(frame, "page-curl");
 
     // The page's blue-green through the front face's yellow, with a little of the faint back face
     // drawn over it.
@@ -118,7 +123,7 @@ TEST_F(PageCurlGlTest, HalfCurledPageShowsBothPages) {
 }
 
 // The whole curl overlay on a real frame: the old page's picture is captured at the end of the
-// frame, then curls away from the new page.
+// frame, then curls away from the new page, casting its shadow on it.
 class ScreenCurlGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
@@ -154,9 +159,11 @@ TEST_F(ScreenCurlGlTest, ForwardCurlHalfWayShowsTheOldPageCurlingOffTheNewOne) {
     // The new page is shown behind the overlay.
     pageCamera->backgroundColor = engine::Color(0, 0, 1, 1);
     engine::Engine::Instance().Step(0.02f);
-    const auto isOld = [](engine::Rgba8 p) { return p.r > 200 && p.b < 60; };
+    // The old page is red: full on its front, paler where it is turned over and shows its back.
+    const auto isOld = [](engine::Rgba8 p) { return p.r > 200 && p.g < 200 && p.b < 200 && p.g == p.b; };
     const auto isNew = [](engine::Rgba8 p) { return p.b > 200 && p.r < 60; };
-    EXPECT_TRUE(isOld(Read().GetPixel(kWidth / 2, kHeight / 2))) << "the captured old page lies flat over the new one";
+    const engine::Rgba8 centre = Read().GetPixel(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre, (engine::Rgba8{255, 0, 0, 255})) << "the captured old page lies flat, front up, over the new one";
 
     bool curled = false;
     screenFlip->FlipForward([&] { curled = true; }, false);
@@ -166,12 +173,25 @@ TEST_F(ScreenCurlGlTest, ForwardCurlHalfWayShowsTheOldPageCurlingOffTheNewOne) {
     EXPECT_GT(t, 0.3f);
     EXPECT_LT(t, 0.6f);
     const engine::Image frame = Read();
-    int oldPixels = 0, newPixels = 0;
+    Dump(frame, "screen-curl");
+    // The shadow darkens the new page beside the fold.
+    const auto isShadowed = [](engine::Rgba8 p) { return p.b > 100 && p.b < 240 && p.r < 40 && p.g < 40; };
+    int oldPixels = 0, newPixels = 0, shadowed = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             oldPixels += isOld(frame.GetPixel(x, y)) ? 1 : 0;
             newPixels += isNew(frame.GetPixel(x, y)) ? 1 : 0;
+            shadowed += isShadowed(frame.GetPixel(x, y)) ? 1 : 0;
         }
+    EXPECT_GT(shadowed, kWidth * kHeight / 50) << "the curl casts its shadow";
+    // Along the middle row the shadow starts at the fold and has faded out some way beyond it.
+    int fold = -1;
+    for (int x = 0; x < kWidth; ++x)
+        if (isOld(frame.GetPixel(x, kHeight / 2))) fold = x;
+    ASSERT_GE(fold, 0);
+    ASSERT_LT(fold + 45, kWidth);
+    EXPECT_TRUE(isShadowed(frame.GetPixel(fold + 2, kHeight / 2))) << "fold at " << fold;
+    EXPECT_GE(frame.GetPixel(fold + 45, kHeight / 2).b, 250) << "fold at " << fold;
     EXPECT_GT(oldPixels, kWidth * kHeight / 20) << "the old page is still partly there";
     EXPECT_GT(newPixels, kWidth * kHeight / 4) << "the new page shows where the old one curled away";
     EXPECT_TRUE(isOld(frame.GetPixel(2, kHeight - 3))) << "the top left corner turns last";
@@ -182,6 +202,43 @@ TEST_F(ScreenCurlGlTest, ForwardCurlHalfWayShowsTheOldPageCurlingOffTheNewOne) {
     screenFlip->PostFlip();
     engine::Engine::Instance().Step(0.02f);
     EXPECT_TRUE(isNew(Read().GetPixel(2, kHeight - 3))) << "with the overlay gone only the new page shows";
+}
+
+TEST_F(ScreenCurlGlTest, BackwardCurlBringsTheNewPageInOverTheOldPicture) {
+    engine::Engine::Instance().Step(0.02f);
+    bool prepared = false;
+    screenFlip->PrepareBackward(pageCamera, [&] { prepared = true; });
+    engine::Engine::Instance().Step(0.02f);
+    ASSERT_TRUE(prepared);
+    ASSERT_EQ(pageCamera->targetTexture(), screenFlip->renderTexture());
+    // The new page, drawn into the curling page for its first frames.
+    pageCamera->backgroundColor = engine::Color(0, 0, 1, 1);  // blue: the curl keeps the picture's colours
+    bool done = false;
+    screenFlip->FlipBackward([&] { done = true; }, false);
+    for (int i = 0; i < 8; ++i) engine::Engine::Instance().Step(0.02f);
+    EXPECT_EQ(pageCamera->targetTexture(), nullptr) << "the live camera is back on the screen";
+    // Whatever the camera draws on the screen now stays behind the overlay's old picture.
+    pageCamera->backgroundColor = engine::Color(0, 1, 0, 1);
+    engine::Engine::Instance().Step(0.02f);
+    const engine::Image frame = Read();
+    Dump(frame, "screen-curl-backward");
+    const auto isOld = [](engine::Rgba8 p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    // The new page is blue: full on its front, paler on its back where it is still turned over.
+    const auto isNew = [](engine::Rgba8 p) { return p.b > 200 && p.r < 200 && p.r == p.g; };
+    int oldPixels = 0, newPixels = 0, live = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const engine::Rgba8 p = frame.GetPixel(x, y);
+            oldPixels += isOld(p) ? 1 : 0;
+            newPixels += isNew(p) ? 1 : 0;
+            live += (p.g > 200 && p.r < 60) ? 1 : 0;
+        }
+    EXPECT_GT(oldPixels, kWidth * kHeight / 20) << "the old picture lies under the incoming page";
+    EXPECT_GT(newPixels, kWidth * kHeight / 20) << "the incoming page shows what the new scene drew";
+    EXPECT_EQ(live, 0) << "the live scene is hidden behind the overlay";
+    for (int i = 0; i < 40 && !done; ++i) engine::Engine::Instance().Step(0.02f);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(screenFlip->renderTexture(), nullptr);
 }
 
 }  // namespace
