@@ -38,12 +38,7 @@ TEST_F(MeshVariantsGlTest, AGlowRestsUnseenBrightensWhenDrivenAndAlphaOnlyPictur
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) alphaOnly->SetPixel(x, y, {1, 1, 1, 1});
     alphaOnly->Apply();
-    auto resource = std::make_shared<ViziVuzuza::AssetsManager::Resource>();
-    resource->key = "shape";
-    resource->type = ViziVuzuza::AssetsManager::Type::Image;
-    resource->asset = alphaOnly;
-    resource->loaded = true;
-    stub->assets->resources["shape"] = resource;
+    stub->PutAsset("shape", ViziVuzuza::AssetsManager::Type::Image, alphaOnly);
 
     Value tinted = QuadMesh(8, 8, "shape");
     tinted.AsTable()->Set("color", Value(DataColor32{255, 0, 0, 255}));

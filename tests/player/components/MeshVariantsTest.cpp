@@ -243,11 +243,6 @@ TEST_F(MeshVariantsTest, ARunTimeCopySharesTheFramesAndStartsAtTheFirst) {
 TEST_F(MeshVariantsTest, AGlowMeshPicksItsShaderBySceneAndPicture) {
     // An alpha-only picture under "mask"; "pic" is a colour picture.
     auto alphaOnly = std::make_shared<engine::Texture2D>(4, 4, engine::TextureFormat::A8);
-    auto resource = std::make_shared<ViziVuzuza::AssetsManager::Resource>();
-    resource->key = "mask";
-    resource->type = ViziVuzuza::AssetsManager::Type::Image;
-    resource->asset = alphaOnly;
-    resource->loaded = true;
     struct Case {
         const char* name;
         const char* sceneType;
@@ -266,7 +261,7 @@ TEST_F(MeshVariantsTest, AGlowMeshPicksItsShaderBySceneAndPicture) {
     for (const Case& c : cases) {
         Fresh();
         stub->Put("pic");
-        stub->assets->resources["mask"] = resource;
+        stub->PutAsset("mask", ViziVuzuza::AssetsManager::Type::Image, alphaOnly);
         Value record = QuadMesh(2, 2, c.key);
         if (c.shader) record.AsTable()->Set("shader", c.shader);
         if (std::string(c.name) == "painting is ignored") record.AsTable()->Set("augmented_paint", T({}));

@@ -33,13 +33,18 @@ public:
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) texture->SetPixel(x, y, color);
         texture->Apply();
+        PutAsset(key, ViziVuzuza::AssetsManager::Type::Image, texture);
+        return texture;
+    }
+    // Any loaded content under the key.
+    template <class T>
+    void PutAsset(const std::string& key, ViziVuzuza::AssetsManager::Type type, std::shared_ptr<T> asset) {
         auto resource = std::make_shared<ViziVuzuza::AssetsManager::Resource>();
         resource->key = key;
-        resource->type = ViziVuzuza::AssetsManager::Type::Image;
-        resource->asset = texture;
+        resource->type = type;
+        resource->asset = std::move(asset);
         resource->loaded = true;
         assets->resources[key] = resource;
-        return texture;
     }
     // The key's content goes; its subscribers receive none.
     void Release(const std::string& key) { assets->Unload(assets->resources.at(key)); }
