@@ -92,11 +92,22 @@ void FrameAnimationComponent::Initialize(MeshComponent& m) {
     // Its own default stays the first frame, which its next reset shows.
 }
 
+namespace {
+
+// The old triangles go first (keeping their room), so the frame's vertices may be fewer; every
+// array is then refilled in place, and a frame change of the same shape allocates nothing.
+void Refill(engine::Mesh& target, const std::vector<engine::Vector3>& vertices, const std::vector<engine::Vector2>& uv,
+            const std::vector<engine::Vector2>* uv2) {
+    for (int s = 0; s < target.subMeshCount(); ++s) target.SetTriangles(std::span<const uint32_t>(), s, false);
+    target.SetVertices(vertices);
+    target.SetUVs(0, uv);
+    if (uv2) target.SetUVs(1, *uv2);
+}
+
+}  // namespace
+
 void FrameAnimationComponent::FillMesh(const Frame& frame) {
-    mesh->Clear();
-    mesh->SetVertices(frame.vertices);
-    if (!frame.uv.empty()) mesh->SetUVs(0, frame.uv);
-    if (!frame.uv2.empty()) mesh->SetUVs(1, frame.uv2);
+    Refill(*mesh, frame.vertices, frame.uv, &frame.uv2);
     mesh->SetColor(color);
     mesh->SetSubMeshCount(static_cast<int>(frame.indices.size()));
     for (size_t s = 0; s < frame.indices.size(); ++s)
@@ -105,9 +116,7 @@ void FrameAnimationComponent::FillMesh(const Frame& frame) {
 }
 
 void FrameAnimationComponent::FillColliderMesh(const Frame& frame) {
-    colliderMesh->Clear();
-    colliderMesh->SetVertices(frame.vertices);
-    if (!frame.uv.empty()) colliderMesh->SetUVs(0, frame.uv);
+    Refill(*colliderMesh, frame.vertices, frame.uv, nullptr);
     colliderMesh->SetSubMeshCount(static_cast<int>(frame.indices.size()));
     for (size_t s = 0; s < frame.indices.size(); ++s) {
         DoubleSided(frame.indices[s], scratch_);

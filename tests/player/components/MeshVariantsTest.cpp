@@ -221,6 +221,7 @@ TEST_F(MeshVariantsTest, AnEmptyOrBrokenFrameListShowsNothingAndNeverFails) {
     EXPECT_EQ(broken->mesh->vertexCount(), 0);
     broken->SetCurrentFrame(0);
     EXPECT_EQ(broken->mesh->vertexCount(), 4);
+    EXPECT_FALSE(log.Contains("refused")) << "a frame of fewer vertices replaces the triangles too";
 }
 
 TEST_F(MeshVariantsTest, ARunTimeCopySharesTheFramesAndStartsAtTheFirst) {
