@@ -167,10 +167,7 @@ bool PictureBookApp::Start(std::string& error) {
 
     // Pointer events reach the book's pictures (and the demo's controls) through the event
     // system; without one a tap on a page does nothing.
-    engine::Entity* events = engine::Entity::Create("EventSystem");
-    engine::Entity::DontDestroyOnLoad(events);
-    events->AddBehaviour<engine::EventSystem>();
-    events->AddBehaviour<engine::PointerInputModule>();
+    engine::Entity::DontDestroyOnLoad(engine::PointerInputModule::CreateEventSystem()->entity());
 
     if (options_.demo) {
         if (!options_.book.empty()) engine::Log::Warning("picture-book: --demo shows the engine demo; --book is ignored");

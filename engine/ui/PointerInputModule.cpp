@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventInterfaces.h"
@@ -276,6 +277,13 @@ void PointerInputModule::HandlePointerExitAndEnter(PointerEventData& data, Entit
         ExecuteEvents::Execute<IPointerEnterHandler>(t, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
         data.hovered.emplace_back(t);
     }
+}
+
+EventSystem* PointerInputModule::CreateEventSystem(const char* name, Entity* parent) {
+    Entity* entity = Entity::Create(name, parent);
+    auto* system = entity->AddBehaviour<EventSystem>();
+    entity->AddBehaviour<PointerInputModule>();
+    return system;
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+class Entity;
+class EventSystem;
+
 // Turns touches (one pointer per finger id) or, without touches, the mouse (left, right and
 // middle buttons as pointers -1, -2, -3) into pointer events:
 //   press     down goes to the nearest entity at or above the hit with a down handler (else a
@@ -23,6 +26,10 @@ namespace engine {
 // Each pointer's event data is reused from frame to frame; its used flag is cleared every frame.
 class PointerInputModule : public BaseInputModule {
 public:
+    // The usual set-up of a host or a test: an entity (under `parent`, or at the top) holding an
+    // event system with a pointer module, so touches and the mouse reach what they hit.
+    static EventSystem* CreateEventSystem(const char* name = "EventSystem", Entity* parent = nullptr);
+
     void Process() override;
     bool IsPointerOverGameObject(int pointerId) const override;
     // The event data of a pointer this frame (null when it is not down or moving).

@@ -77,9 +77,7 @@ class SampleCover : public component_test::ComponentFixture {
 protected:
     void SetUp() override {
         ComponentFixture::SetUp();
-        engine::Entity* events = engine::Entity::Create("EventSystem");
-        events->AddBehaviour<engine::EventSystem>();
-        events->AddBehaviour<engine::PointerInputModule>();
+        engine::PointerInputModule::CreateEventSystem();
     }
     void Tap(float x, float y) {
         // The cover's camera sees 14.5 units above and below the centre of the 1280 x 720 screen.

@@ -32,9 +32,7 @@ class ControlsTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        Entity* events = Entity::Create("EventSystem");
-        events->AddBehaviour<EventSystem>();
-        events->AddBehaviour<PointerInputModule>();
+        PointerInputModule::CreateEventSystem();
         canvas = Entity::Create<RectTransform>("Canvas");
         canvas->AddBehaviour<Canvas>();
         canvas->AddBehaviour<GraphicRaycaster>();

@@ -21,9 +21,7 @@ class WidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Instance().Reset();
-        engine::Entity* events = engine::Entity::Create("EventSystem");
-        events->AddBehaviour<engine::EventSystem>();
-        events->AddBehaviour<engine::PointerInputModule>();
+        engine::PointerInputModule::CreateEventSystem();
         canvas = engine::Entity::Create<engine::RectTransform>("Canvas");
         canvas->AddBehaviour<engine::Canvas>();
         canvas->AddBehaviour<engine::GraphicRaycaster>();

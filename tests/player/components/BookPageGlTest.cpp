@@ -27,9 +27,7 @@ protected:
         HeadlessGlTest::SetUp();
         if (HasFatalFailure()) return;
         engine::Screen::SetSize(kWidth, kHeight);
-        engine::Entity* events = engine::Entity::Create("EventSystem");
-        events->AddBehaviour<engine::EventSystem>();
-        events->AddBehaviour<engine::PointerInputModule>();
+        engine::PointerInputModule::CreateEventSystem();
     }
 
     // Frame pixel of a world point on the page (camera at zoom 1: 29 units over the frame height).

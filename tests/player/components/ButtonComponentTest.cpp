@@ -146,9 +146,7 @@ TEST_F(ButtonComponentTest, EachButtonTypeAsksThePlayerForItsAction) {
 }
 
 TEST_F(ButtonComponentTest, AFingerOnTheButtonPressesItAndItsReleaseClicks) {
-    engine::Entity* events = engine::Entity::Create("EventSystem");
-    events->AddBehaviour<engine::EventSystem>();
-    events->AddBehaviour<engine::PointerInputModule>();
+    engine::PointerInputModule::CreateEventSystem();
     Build(ButtonRec("NEXT"));
     const engine::Vector2 centre(640, 360);
     engine::Input::InjectTouch(0, engine::TouchPhase::Began, centre);

@@ -23,9 +23,7 @@ class TouchRoutingTest : public ComponentFixture {
 protected:
     void SetUp() override {
         ComponentFixture::SetUp();
-        engine::Entity* events = engine::Entity::Create("EventSystem");
-        events->AddBehaviour<engine::EventSystem>();
-        events->AddBehaviour<engine::PointerInputModule>();
+        engine::PointerInputModule::CreateEventSystem();
     }
 
     // A unit square mesh node at (x, y, z) in its scene with the given render order.

@@ -273,9 +273,7 @@ class OverlayPressTest : public UITextComponentTest {
 protected:
     void SetUp() override {
         UITextComponentTest::SetUp();
-        engine::Entity* events = engine::Entity::Create("EventSystem");
-        events->AddBehaviour<engine::EventSystem>();
-        events->AddBehaviour<engine::PointerInputModule>();
+        engine::PointerInputModule::CreateEventSystem();
     }
 };
 
