@@ -52,6 +52,16 @@ public:
         virtual void HidePopup(std::function<void()> onComplete, bool complete) = 0;
         // The 3D book's template for a scene's own left or right page material; none without one.
         virtual const engine::Material* PageTemplate(bool left) const = 0;
+
+        // Read-myself mode (no narration) or read-to-me.
+        virtual void SetReadMyself(bool value) = 0;
+        // The host: rating the book, links, the social page, leaving the book. Without a host the
+        // completions run at once, IsRated is false and the rest does nothing.
+        virtual bool IsRated() const = 0;
+        virtual void Rate(std::function<void()> done) = 0;
+        virtual void OpenURL(const std::string& url) = 0;
+        virtual void OpenSocialPage(const std::string& url, std::function<void()> done) = 0;
+        virtual void SwitchBackToStore() = 0;
     };
 
     std::string locale = "default";
@@ -63,6 +73,7 @@ public:
     ScreenOrientationManager* screenOrientationManager = nullptr;  // what the window's orientation is
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
     bool arDefaultPainting = false;
+    bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
     // The font every text box is drawn with: the shell's. Unset (or answering none), the text boxes
     // use the engine's default font.

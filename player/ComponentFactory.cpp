@@ -5,8 +5,12 @@
 #include "engine/core/Entity.h"
 #include "player/BaseBehaviour.h"
 #include "player/components/BaseComponent.h"
+#include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
+#include "player/components/FrameAnimationComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/ParticlesComponent.h"
+#include "player/components/TapZoneComponent.h"
 #include "player/components/TimelineComponent.h"
 #include "player/components/UITextComponent.h"
 
@@ -36,10 +40,14 @@ constexpr std::array kinds{
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
     ComponentFactory::Kind{"anchor", nullptr, nullptr},           // AnchorComponent
-    ComponentFactory::Kind{"button", nullptr, nullptr},           // ButtonComponent: buttonComponent, meshComponent
+    ComponentFactory::Kind{"button", &Add<Components::ButtonComponent>,
+                           [](BaseBehaviour& o, Components::BaseComponent* c) {
+                               o.buttonComponent = static_cast<Components::ButtonComponent*>(c);
+                               SetMesh(o, c);
+                           }},
     ComponentFactory::Kind{"spline", nullptr, nullptr},           // SplineComponent
     ComponentFactory::Kind{"velquin_prefab", nullptr, nullptr},   // VelquinPrefabComponent: meshComponent
-    ComponentFactory::Kind{"frame_animation", nullptr, nullptr},  // FrameAnimationComponent: frameAnimationComponent, meshComponent
+    ComponentFactory::Kind{"frame_animation", &Add<Components::FrameAnimationComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.frameAnimationComponent = static_cast<Components::FrameAnimationComponent*>(c); }},
     ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
     ComponentFactory::Kind{"camera", &Add<Components::CameraComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { o.cameraComponent = static_cast<Components::CameraComponent*>(c); }},
@@ -47,12 +55,12 @@ constexpr std::array kinds{
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"video", nullptr, nullptr},            // VideoComponent: meshComponent
     ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
-    ComponentFactory::Kind{"particles", nullptr, nullptr},        // ParticlesComponent: particlesComponent, meshComponent
+    ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
     ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
     ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
     ComponentFactory::Kind{"mask", nullptr, nullptr},             // MaskComponent: maskComponent
     ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
-    ComponentFactory::Kind{"tapzone", nullptr, nullptr},          // TapZoneComponent: tapZoneComponent, meshComponent
+    ComponentFactory::Kind{"tapzone", &Add<Components::TapZoneComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.tapZoneComponent = static_cast<Components::TapZoneComponent*>(c); }},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ void Player::Awake() {
     addons.clear();
     instance = this;
     qualityManager = std::make_unique<QualityManager>();
+    bookContext.softParticles = qualityManager->softParticlesEnabled;
     if (!screenOrientationManager) screenOrientationManager = entity()->GetOrAddBehaviour<ScreenOrientationManager>();
 }
 
@@ -495,6 +496,26 @@ void Player::SwitchToMainMenu(Completion onComplete) {
     if (!project) return;
     if (project->mainMenuScene) SwitchToScene(project->mainMenuScene, std::move(onComplete), false);
     else if (playerStoreBinding) playerStoreBinding->onSwitchBackToStore();
+}
+
+bool Player::IsRated() const { return playerStoreBinding && playerStoreBinding->IsRated(); }
+
+void Player::Rate(std::function<void()> done) {
+    if (playerStoreBinding) playerStoreBinding->Rate(done);
+    else if (done) done();
+}
+
+void Player::OpenURL(const std::string& url) {
+    if (playerStoreBinding) playerStoreBinding->OpenURL(url);
+}
+
+void Player::OpenSocialPage(const std::string& url, std::function<void()> done) {
+    if (playerStoreBinding) playerStoreBinding->OpenSocialPage(url, done);
+    else if (done) done();
+}
+
+void Player::SwitchBackToStore() {
+    if (playerStoreBinding) playerStoreBinding->SwitchBackToStore();
 }
 
 void Player::SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end) {

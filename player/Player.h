@@ -151,6 +151,14 @@ public:
     // The 3D book's template for a scene's own left or right page material; none without one.
     const engine::Material* PageTemplate(bool left) const override;
 
+    // The host's side for the book's buttons, through the host binding.
+    void SetReadMyself(bool value) override { readMyself = value; }
+    bool IsRated() const override;
+    void Rate(std::function<void()> done) override;
+    void OpenURL(const std::string& url) override;
+    void OpenSocialPage(const std::string& url, std::function<void()> done) override;
+    void SwitchBackToStore() override;
+
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.
     std::optional<Error> BuildProject(const TablePtr& record, const TablePtr& hostState);

@@ -126,30 +126,53 @@ Font::Metrics Font::GetMetrics(int pixelSize) const {
     return m;
 }
 
-void Font::Shape(std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out, uint32_t clusterBase) {
+void Font::AddFallback(std::shared_ptr<Font> fallback) {
+    if (!fallback || fallback.get() == this || static_cast<int>(fallbacks_.size()) >= kMaxFallbacks) return;
+    fallbacks_.push_back(std::move(fallback));
+}
+
+bool Font::HasCharacter(uint32_t codepoint) const { return FT_Get_Char_Index(native_->face, codepoint) != 0; }
+
+int Font::FaceFor(uint32_t codepoint) const {
+    if (HasCharacter(codepoint)) return 0;
+    for (size_t i = 0; i < fallbacks_.size(); ++i)
+        if (fallbacks_[i]->HasCharacter(codepoint)) return static_cast<int>(i + 1);
+    return 0;
+}
+
+void Font::Shape(std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out, uint32_t clusterBase, int face,
+                 bool rightToLeft) {
     if (text.empty() || pixelSize <= 0) return;
+    if (face < 0 || face > static_cast<int>(fallbacks_.size())) face = 0;
     keyScratch_.clear();
     keyScratch_.append(reinterpret_cast<const char*>(&pixelSize), sizeof(pixelSize));
+    const char mode[2] = {static_cast<char>(face), static_cast<char>(rightToLeft)};
+    keyScratch_.append(mode, 2);
     keyScratch_.append(text);
     auto it = shapeCache_.find(keyScratch_);
     if (it == shapeCache_.end()) {
         if (shapeCache_.size() >= kShapeCacheLimit) shapeCache_.clear();
+        // A fallback shapes with its own outlines; its glyph numbers are marked with the face.
+        Font& shaper = face == 0 ? *this : *fallbacks_[static_cast<size_t>(face - 1)];
         hb_buffer_t* buffer = native_->buffer;
         hb_buffer_clear_contents(buffer);
         hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0, static_cast<int>(text.size()));
         hb_buffer_guess_segment_properties(buffer);
-        hb_shape(static_cast<hb_font_t*>(HbFont(pixelSize)), buffer, nullptr, 0);
+        hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+        hb_shape(static_cast<hb_font_t*>(shaper.HbFont(pixelSize)), buffer, nullptr, 0);
         unsigned count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
         const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
         std::vector<ShapedGlyph> glyphs(count);
         for (unsigned i = 0; i < count; ++i) {
-            glyphs[i].glyph = info[i].codepoint;
-            glyphs[i].cluster = info[i].cluster;
-            glyphs[i].xAdvance = static_cast<float>(pos[i].x_advance) / 64.0f;
-            glyphs[i].yAdvance = static_cast<float>(pos[i].y_advance) / 64.0f;
-            glyphs[i].xOffset = static_cast<float>(pos[i].x_offset) / 64.0f;
-            glyphs[i].yOffset = static_cast<float>(pos[i].y_offset) / 64.0f;
+            // Right to left comes back in drawing order; keep reading order.
+            const unsigned k = rightToLeft ? count - 1 - i : i;
+            glyphs[i].glyph = (info[k].codepoint & 0xFFFF) | (static_cast<uint32_t>(face) << 16);
+            glyphs[i].cluster = info[k].cluster;
+            glyphs[i].xAdvance = static_cast<float>(pos[k].x_advance) / 64.0f;
+            glyphs[i].yAdvance = static_cast<float>(pos[k].y_advance) / 64.0f;
+            glyphs[i].xOffset = static_cast<float>(pos[k].x_offset) / 64.0f;
+            glyphs[i].yOffset = static_cast<float>(pos[k].y_offset) / 64.0f;
         }
         it = shapeCache_.emplace(keyScratch_, std::move(glyphs)).first;
     }
@@ -162,7 +185,10 @@ void Font::Shape(std::string_view text, int pixelSize, std::vector<ShapedGlyph>&
 
 bool Font::Rasterise(uint32_t glyph, int pixelSize, FontStyle style, std::vector<uint8_t>& bitmap,
                      GlyphInfo& info) {
-    Native& n = *native_;
+    const int face = FaceOf(glyph);
+    if (face > static_cast<int>(fallbacks_.size())) return false;
+    Native& n = face == 0 ? *native_ : *fallbacks_[static_cast<size_t>(face - 1)]->native_;
+    glyph &= 0xFFFF;
     if (n.facePixelSize != pixelSize) {
         if (FT_Set_Pixel_Sizes(n.face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
         n.facePixelSize = pixelSize;

@@ -73,9 +73,22 @@ public:
     Metrics GetMetrics(int pixelSize) const;
 
     // Appends the glyphs of a run of UTF-8 text shaped at `pixelSize` to `out`. Cluster values are
-    // byte offsets into `text` plus `clusterBase`. Results are cached by (size, text).
+    // byte offsets into `text` plus `clusterBase`. Results are cached by (size, face, text).
+    // `face` 0 is this font's own outlines, n its n-th fallback; a right-to-left run comes back in
+    // reading order (first character first), not in the order it is drawn.
     void Shape(std::string_view text, int pixelSize, std::vector<ShapedGlyph>& out,
-               uint32_t clusterBase = 0);
+               uint32_t clusterBase = 0, int face = 0, bool rightToLeft = false);
+
+    // Fonts asked, in order, for the characters this one has no outline of (another script, say).
+    // Their glyphs are drawn into this font's glyph texture; glyph numbers carry the face in their
+    // upper bits (FaceOf). At most kMaxFallbacks.
+    static constexpr int kMaxFallbacks = 255;
+    void AddFallback(std::shared_ptr<Font> fallback);
+    const std::vector<std::shared_ptr<Font>>& fallbacks() const { return fallbacks_; }
+    // The first face (0 own, n the n-th fallback) with an outline for the character; 0 when none has.
+    int FaceFor(uint32_t codepoint) const;
+    bool HasCharacter(uint32_t codepoint) const;
+    static int FaceOf(uint32_t glyph) { return static_cast<int>(glyph >> 16); }
 
     struct GlyphRequest {
         uint32_t glyph;
@@ -122,6 +135,7 @@ private:
 
     std::string name_;
     std::vector<uint8_t> bytes_;
+    std::vector<std::shared_ptr<Font>> fallbacks_;
     std::unique_ptr<Native> native_;
     GlyphAtlas atlas_{256, 256, 1};
     std::unordered_map<uint64_t, Entry> glyphs_;

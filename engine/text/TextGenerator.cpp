@@ -1,5 +1,7 @@
 #include "engine/text/TextGenerator.h"
 
+#include <hb.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -81,6 +83,15 @@ Color32 ToColor32(const Color& c) {
 
 constexpr uint32_t kNewline = std::numeric_limits<uint32_t>::max();
 
+// Spaces, digits, punctuation and marks belong to the script round them.
+bool WeakScript(hb_script_t script) {
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+hb_script_t ScriptOf(uint32_t c) { return hb_unicode_script(hb_unicode_funcs_get_default(), c); }
+
+bool RightToLeft(hb_script_t script) { return hb_script_get_horizontal_direction(script) == HB_DIRECTION_RTL; }
+
 }  // namespace
 
 int TextGenerator::PixelSize(const TextGenerationSettings& settings, int size) const {
@@ -123,7 +134,7 @@ void TextGenerator::Shape(const TextGenerationSettings& settings, int baseSize) 
             const RichText::Run& run = runs_[chars_[a].run];
             glyphs_.push_back({kNewline, static_cast<uint32_t>(a), 1, 0, 0, 0,
                                PixelSize(settings, run.size > 0 ? run.size : baseSize), settings.fontStyle,
-                               baseColor, false});
+                               baseColor, false, false});
             ++a;
             continue;
         }
@@ -136,8 +147,60 @@ void TextGenerator::Shape(const TextGenerationSettings& settings, int baseSize) 
         const Color32 color = run.hasColor ? run.color : baseColor;
         const uint32_t byteBegin = chars_[a].byte;
         const uint32_t byteEnd = b < chars_.size() ? chars_[b].byte : static_cast<uint32_t>(plain_.size());
+        (void)byteBegin;
+        (void)byteEnd;
+        // Items: characters of one face and one direction; weak characters go with the letter
+        // before them (at the start, with the first letter after).
+        size_t i = a;
+        while (i < b) {
+            int face = 0;
+            bool rtl = false;
+            bool strong = false;
+            for (size_t k = i; k < b; ++k) {
+                const hb_script_t script = ScriptOf(chars_[k].codepoint);
+                if (WeakScript(script)) continue;
+                face = font.FaceFor(chars_[k].codepoint);
+                rtl = RightToLeft(script);
+                strong = true;
+                break;
+            }
+            if (!strong) face = font.FaceFor(chars_[i].codepoint);
+            size_t j = i + 1;
+            while (j < b) {
+                const uint32_t cp = chars_[j].codepoint;
+                const hb_script_t script = ScriptOf(cp);
+                if (WeakScript(script)) {
+                    // A weak character the item's face cannot draw starts an item of its own.
+                    if (face != 0 && !font.fallbacks()[static_cast<size_t>(face - 1)]->HasCharacter(cp)) break;
+                    if (face == 0 && !font.HasCharacter(cp) && font.FaceFor(cp) != 0) break;
+                    ++j;
+                    continue;
+                }
+                if (font.FaceFor(cp) != face || RightToLeft(script) != rtl) break;
+                ++j;
+            }
+            ShapeItem(font, i, j, face, rtl, pixelSize, style, color);
+            i = j;
+        }
+        a = b;
+    }
+    baseRtl_ = false;
+    for (const Char& ch : chars_) {
+        const hb_script_t script = ScriptOf(ch.codepoint);
+        if (WeakScript(script)) continue;
+        baseRtl_ = RightToLeft(script);
+        break;
+    }
+}
+
+void TextGenerator::ShapeItem(Font& font, size_t a, size_t b, int face, bool rtl, int pixelSize, FontStyle style,
+                              Color32 color) {
+    {
+        const uint32_t byteBegin = chars_[a].byte;
+        const uint32_t byteEnd = b < chars_.size() ? chars_[b].byte : static_cast<uint32_t>(plain_.size());
         shaped_.clear();
-        font.Shape(std::string_view(plain_).substr(byteBegin, byteEnd - byteBegin), pixelSize, shaped_, byteBegin);
+        font.Shape(std::string_view(plain_).substr(byteBegin, byteEnd - byteBegin), pixelSize, shaped_, byteBegin, face,
+                   rtl);
         // Clusters hold byte offsets; find each glyph's first character.
         size_t c = a;
         for (size_t g = 0; g < shaped_.size(); ++g) {
@@ -159,9 +222,8 @@ void TextGenerator::Shape(const TextGenerationSettings& settings, int baseSize) 
                 count = static_cast<uint32_t>(std::max<size_t>(next, c + 1) - c);
             }
             glyphs_.push_back({s.glyph, static_cast<uint32_t>(c), count, s.xAdvance, s.xOffset, s.yOffset, pixelSize,
-                               style, color, IsSpace(chars_[c].codepoint)});
+                               style, color, IsSpace(chars_[c].codepoint), rtl});
         }
-        a = b;
     }
 }
 
@@ -250,6 +312,22 @@ void TextGenerator::BreakLines(const TextGenerationSettings& settings, int baseS
     close(start, n, static_cast<uint32_t>(chars_.size()), false);
 }
 
+void TextGenerator::VisualOrder(size_t begin, size_t end) {
+    order_.clear();
+    for (size_t g = begin; g < end; ++g) order_.push_back(g);
+    // Runs of one direction; right-to-left runs are drawn backwards, and a right-to-left text puts
+    // its runs from the right.
+    std::vector<size_t>::iterator run = order_.begin();
+    while (run != order_.end()) {
+        const bool rtl = glyphs_[*run].rtl;
+        auto next = run;
+        while (next != order_.end() && glyphs_[*next].rtl == rtl) ++next;
+        if (rtl != baseRtl_) std::reverse(run, next);
+        run = next;
+    }
+    if (baseRtl_) std::reverse(order_.begin(), order_.end());
+}
+
 void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, const Layout& layout) {
     (void)baseSize;
     verts_.clear();
@@ -288,12 +366,15 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
         requests_.push_back({glyph.glyph, glyph.pixelSize, glyph.style});
     }
     font.RequestGlyphs(requests_.data(), requests_.size());
+    // One entry per glyph (none for blanks), as lines are drawn in their own order.
     auto lookUp = [&] {
-        requested_.clear();
+        requested_.assign(glyphEnd, nullptr);
         bool all = true;
-        for (const Font::GlyphRequest& r : requests_) {
-            requested_.push_back(font.FindGlyph(r.glyph, r.pixelSize, r.style));
-            all = all && requested_.back();
+        for (size_t g = 0; g < glyphEnd; ++g) {
+            const Glyph& glyph = glyphs_[g];
+            if (glyph.glyph == kNewline || glyph.space) continue;
+            requested_[g] = font.FindGlyph(glyph.glyph, glyph.pixelSize, glyph.style);
+            all = all && requested_[g];
         }
         return all;
     };
@@ -325,21 +406,21 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
     };
 
     float lineTop = top;
-    size_t nextRequest = 0;
     for (size_t li = 0; li < kept; ++li) {
         const Line& line = layout.lines[li];
         if (li > 0) lineTop -= line.height * settings.lineSpacing;
         const float baseline = std::round(lineTop - line.ascent);
 
+        VisualOrder(line.glyphBegin, line.glyphEnd);
         float inkMin = 0, inkMax = line.width;
         if (settings.alignByGeometry) {
             inkMin = std::numeric_limits<float>::max();
             inkMax = std::numeric_limits<float>::lowest();
             float pen = 0;
-            for (size_t g = line.glyphBegin; g < line.glyphEnd; ++g) {
+            for (size_t g : order_) {
                 const Glyph& glyph = glyphs_[g];
                 if (glyph.glyph == kNewline) continue;
-                const GlyphInfo* info = glyph.space ? nullptr : font.FindGlyph(glyph.glyph, glyph.pixelSize, glyph.style);
+                const GlyphInfo* info = glyph.space ? nullptr : requested_[g];
                 if (info && info->width > 0) {
                     const float left = pen + glyph.xOffset + static_cast<float>(info->left);
                     inkMin = std::min(inkMin, left);
@@ -362,7 +443,7 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
 
         float pen = x0;
         uint32_t nextChar = line.charBegin;
-        for (size_t g = line.glyphBegin; g < line.glyphEnd; ++g) {
+        for (size_t g : order_) {
             const Glyph& glyph = glyphs_[g];
             // Characters of the cluster share its advance.
             const float part = glyph.charCount > 1 ? glyph.advance / static_cast<float>(glyph.charCount) : glyph.advance;
@@ -376,7 +457,7 @@ void TextGenerator::Emit(const TextGenerationSettings& settings, int baseSize, c
             const float px = std::round(pen + glyph.xOffset);
             const float py = baseline + std::round(glyph.yOffset);
             // Requests were made in this order for every drawn glyph that is not a space.
-            const GlyphInfo* gi = glyph.space ? nullptr : requested_[nextRequest++];
+            const GlyphInfo* gi = glyph.space ? nullptr : requested_[g];
             if (gi && gi->width > 0 && gi->height > 0) {
                 const float left = px + static_cast<float>(gi->left);
                 const float right = left + static_cast<float>(gi->width);

@@ -14,8 +14,10 @@ namespace engine {
 // Lays text out with a dynamic font: rich-text runs are shaped with HarfBuzz, broken into lines at
 // spaces (inside a word only when the word alone is wider than the area), aligned in the area and
 // turned into four vertices per glyph (top left, top right, bottom right, bottom left). Blank
-// glyphs such as spaces get a quad of zero size so that quads still follow the glyph order. Lines
-// run left to right.
+// glyphs such as spaces get a quad of zero size so that quads still follow the glyph order.
+// Characters the font has no outline of are shaped with the first of its fallbacks that has (the
+// font is picked per script run). Runs of right-to-left scripts are shaped right to left and
+// drawn in reverse; a text whose first letter is right to left lays its runs out from the right.
 //
 // The output stays until the next Populate with another text or other settings; populating again
 // with the same input does nothing until Invalidate.
@@ -61,6 +63,7 @@ private:
         FontStyle style;
         Color32 color;
         bool space;  // whitespace: ends a word, does not count at the end of a line
+        bool rtl;    // of a right-to-left script: drawn from right to left within its run
     };
     struct Line {
         size_t glyphBegin;
@@ -82,6 +85,10 @@ private:
 
     void Prepare(std::string_view text, const TextGenerationSettings& settings);
     void Shape(const TextGenerationSettings& settings, int baseSize);
+    // Shapes characters [a, b) with one face in one direction and appends their glyphs.
+    void ShapeItem(Font& font, size_t a, size_t b, int face, bool rtl, int pixelSize, FontStyle style, Color32 color);
+    // The glyphs of a line in the order they are drawn, left to right.
+    void VisualOrder(size_t begin, size_t end);
     void BreakLines(const TextGenerationSettings& settings, int baseSize, float wrapWidth, Layout& layout);
     void Emit(const TextGenerationSettings& settings, int baseSize, const Layout& layout);
     int PixelSize(const TextGenerationSettings& settings, int size) const;
@@ -105,6 +112,8 @@ private:
     std::vector<Glyph> glyphs_;
     std::vector<ShapedGlyph> shaped_;
     std::vector<Font::GlyphRequest> requests_;
+    std::vector<size_t> order_;  // one line's glyphs in drawing order
+    bool baseRtl_ = false;       // the text's first letter is of a right-to-left script
     // Where each request's glyph sits in the texture, looked up once the requests are complete.
     std::vector<const GlyphInfo*> requested_;
     Layout layout_;

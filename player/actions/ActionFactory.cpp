@@ -12,6 +12,8 @@
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/GroupAction.h"
+#include "player/actions/HideShowAction.h"
+#include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
 #include "player/actions/SequenceAction.h"
@@ -20,6 +22,7 @@
 #include "player/actions/TimelineAction.h"
 #include "player/actions/TimelineControlsAction.h"
 #include "player/actions/TimerAction.h"
+#include "player/actions/TransformAction.h"
 #include "player/actions/TriggerAction.h"
 #include "player/actions/TunnelAction.h"
 
@@ -52,7 +55,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
     ActionFactory::Kind{"Glow", nullptr},                 // GlowAction
     ActionFactory::Kind{"Group", &Make<GroupAction>},
-    ActionFactory::Kind{"HideShow", nullptr},             // HideShowAction
+    ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
     ActionFactory::Kind{"Instantiate", nullptr},          // InstantiateAction
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
@@ -62,7 +65,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
     ActionFactory::Kind{"MazeToggleCollision", nullptr},  // MazeToggleCollisionAction
     ActionFactory::Kind{"Move", nullptr},                 // MoveByPathAction
-    ActionFactory::Kind{"Particle", nullptr},             // ParticlesAction
+    ActionFactory::Kind{"Particle", &Make<ParticlesAction>},
     ActionFactory::Kind{"Popup", nullptr},                // PopupAction
     ActionFactory::Kind{"PopupComplete", nullptr},        // PopupCompleteAction
     ActionFactory::Kind{"Random", &Make<RandomAction>},
@@ -84,7 +87,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"TimeLinePlayer", &Make<TimelineControlsAction>},
     ActionFactory::Kind{"Timer", &Make<TimerAction>},
     ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
-    ActionFactory::Kind{"Transform", nullptr},            // TransformAction
+    ActionFactory::Kind{"Transform", &Make<TransformAction>},
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},
     ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction

@@ -10,6 +10,7 @@
 #include "player/Scene.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/TapZoneComponent.h"
 
 namespace ViziVuzuza::Actions {
 
@@ -30,9 +31,9 @@ CameraZoneAction::~CameraZoneAction() { Detach(); }
 void CameraZoneAction::Start() {
     InvokeRelations("Start");
     Node* node = targetNode.get();
-    if (!node || !node->tapZoneComponent || !node->meshComponent) return;
+    if (!node || !node->tapZoneComponent) return;
     if (!eventAssigned) {
-        Components::MeshComponent* mesh = node->meshComponent;
+        Components::MeshComponent* mesh = node->tapZoneComponent;
         const ActionHandle self = handle();
         auto call = [self](void (CameraZoneAction::*handler)(engine::PointerEventData&)) {
             return [self, handler](engine::PointerEventData& e) {

@@ -9,6 +9,7 @@
 #include "player/Node.h"
 #include "player/Project.h"
 #include "player/actions/CounterAction.h"
+#include "player/components/FrameAnimationComponent.h"
 #include "player/components/MeshComponent.h"
 
 namespace ViziVuzuza::Actions {
@@ -78,7 +79,8 @@ void ConditionAction::Start() {
         BaseBehaviour* other = project ? project->references.GetBehaviour(object2id) : nullptr;
         if (other) Compare(engine::Vector3::Distance(other->transform().position(), t.position()));
     } else if (p == "currentFrame") {
-        // Frame animations are not built yet: a node has none, so nothing answers.
+        // Books count frames from 1.
+        if (node->frameAnimationComponent) Compare(static_cast<int32_t>(node->frameAnimationComponent->currentFrame + 1));
     } else if (p == "visible") {
         const bool shown = node->meshComponent && node->meshComponent->VisibleInHierarchy();
         InvokeRelations(shown ? "Equal" : "Not_Equal");

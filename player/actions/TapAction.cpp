@@ -3,6 +3,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextMesh.h"
 #include "engine/ui/PointerEventData.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "foundation/tween/Tween.h"
@@ -10,6 +17,7 @@
 #include "player/Node.h"
 #include "player/BookContext.h"
 #include "player/Scene.h"
+#include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
 
 namespace ViziVuzuza::Actions {
@@ -19,6 +27,27 @@ namespace {
 constexpr const DataColor32 kWhite{255, 255, 255, 255};
 
 engine::Color32 Opaque(DataColor32 c) { return engine::Color32(c.r, c.g, c.b, 255); }
+
+// The first of the book's fonts with that name; the engine's default font stands for the book's
+// fonts when the host gave none.
+std::shared_ptr<engine::Font> FindFont(const BookContext* context, const std::string& name) {
+    if (name.empty()) return nullptr;
+    std::vector<std::shared_ptr<engine::Font>> fallback;
+    const std::vector<std::shared_ptr<engine::Font>>* fonts = context ? &context->fonts : nullptr;
+    if (!fonts || fonts->empty()) {
+        fallback.push_back(engine::Font::Default());
+        fonts = &fallback;
+    }
+    for (const std::shared_ptr<engine::Font>& f : *fonts)
+        if (f && f->name() == name) return f;
+    return nullptr;
+}
+
+// Cubed distance from the middle of the viewport (-1..1 across it), keeping the side's sign.
+float EdgeWeight(float viewport) {
+    const float d = std::fabs(viewport - 0.5f) * 2.0f;
+    return std::copysign(d * d * d, viewport - 0.5f);
+}
 
 }  // namespace
 
@@ -43,6 +72,7 @@ void TapAction::Initialize(const Hashtable& data) {
     textSize = HashtableExtensions::GetFloat(data, "text_size", 10.0f);
     strokeSize = HashtableExtensions::GetFloat(data, "stroke_size", 0.0f);
     textColor = Opaque(HashtableExtensions::Get<DataColor32>(data, "text_color", kWhite));
+    font = !text.empty() ? FindFont(context, fontName) : nullptr;
     strokeColor = Opaque(HashtableExtensions::Get<DataColor32>(data, "stroke_color", kWhite));
     scale = HashtableExtensions::Get<DataVector2>(data, "scale", DataVector2{0.9f, 1.1f});
     audioTag = HashtableExtensions::GetString(data, "tag");
@@ -143,10 +173,10 @@ void TapAction::TapEvent(engine::PointerEventData& event) {
 }
 
 void TapAction::Tap(Node* node, const engine::Vector3& p) {
-    (void)p;  // where floating text would rise from
     if (!node || (scene && scene->paused)) return;
     if (Tween::IsRunning(Tween::TargetRef(node), BounceTag())) return;
     if (audioClip && TagOn()) PlaySound();
+    if (!text.empty() && font) FloatText(node, p);
     if (animate) {
         Bounce(node);
         InvokeRelations("Start");
@@ -154,6 +184,107 @@ void TapAction::Tap(Node* node, const engine::Vector3& p) {
     }
     InvokeRelations("Start");
     InvokeRelations("Complete");
+}
+
+engine::Entity* TapAction::FloatText(Node* node, const engine::Vector3& p) {
+    if (!scene || !scene->entity() || !node->entity()) return nullptr;
+    const float r = engine::Random::Range(-1.0f, 1.0f);
+    engine::Entity* object = engine::Entity::Create("tap-text-" + node->entity()->name, scene->entity());
+    object->layer = node->entity()->layer;
+    tempObjects.emplace_back(object);
+    object->transform().SetPosition(engine::Vector3(p.x + r, p.y + 0.5f, p.z));
+    object->transform().SetLocalScale(engine::Vector3(1, 1, 1));
+
+    const bool flat = scene->type != Scene::Type::Scene3D;
+    auto* mesh = object->AddBehaviour<engine::TextMesh>();
+    mesh->SetFont(font);
+    mesh->SetText(text);
+    mesh->SetCharacterSize(0.125f);
+    mesh->SetFontSize(static_cast<int>(textSize * 1.5f * (flat ? 1.0f : 2.0f)));
+    mesh->SetAlignment(engine::TextMesh::Alignment::Center);
+    mesh->SetAnchor(engine::TextAnchor::MiddleCenter);
+    mesh->SetColor(engine::Color(textColor));
+    mesh->SetFontStyle(engine::FontStyle::Normal);
+    if (engine::MeshRenderer* renderer = mesh->renderer()) {
+        renderer->SetSharedMaterial(font->material());
+        renderer->SetSortingOrder(32767);
+    }
+    std::vector<engine::Handle<engine::TextMesh>> outlines;
+    if (strokeSize > 0) {
+        // Eight copies round the text, one step below it in the drawing order, make its outline.
+        const float d = strokeSize / 25.0f;
+        for (int k = 0; k < 8; ++k) {
+            const float a = static_cast<float>(k) * 2.0f * engine::Mathf::PI / 8.0f;
+            engine::Entity* copy = engine::Entity::Create("Outline", object);
+            copy->layer = object->layer;
+            copy->transform().SetLocalPosition(engine::Vector3(d * std::cos(a), d * std::sin(a), 0));
+            auto* outline = copy->AddBehaviour<engine::TextMesh>();
+            outline->SetFont(font);
+            outline->SetText(text);
+            outline->SetCharacterSize(mesh->characterSize());
+            outline->SetFontSize(mesh->fontSize());
+            outline->SetAlignment(mesh->alignment());
+            outline->SetAnchor(mesh->anchor());
+            outline->SetColor(engine::Color(strokeColor));
+            if (engine::MeshRenderer* renderer = outline->renderer()) {
+                renderer->SetSharedMaterial(font->material());
+                renderer->SetSortingOrder(32766);
+            }
+            outlines.emplace_back(outline);
+        }
+    }
+
+    // Taps near a side drift towards the middle; taps high on the screen sink, others rise.
+    float e = 0, lo = 1, hi = 1;
+    bool up = false;
+    if (scene->sceneCamera && scene->sceneCamera->renderCamera) {
+        const engine::Vector3 v = scene->sceneCamera->renderCamera->WorldToViewportPoint(p);
+        e = EdgeWeight(v.x);
+        const float f = EdgeWeight(v.y);
+        lo = std::fabs(std::clamp(e, -1.0f, 0.0f));
+        hi = std::fabs(std::clamp(e, 0.0f, 1.0f));
+        up = std::fabs(std::clamp(f, 0.0f, 1.0f)) < 0.25f;
+    }
+    const float h = engine::Random::Range(-3.5f * hi, 3.5f * lo);
+    const float w = engine::Random::Range(-2.75f, -0.75f);
+    const std::vector<std::string> tags = {scene->tweenSceneTag};
+    Tween::Scale(Tween::TargetRef(object), 0.75f)->To(2.0f, 2.0f)->Tags(tags)->Start();
+    Tween::Move(Tween::TargetRef(object), 0.75f)
+        ->To(p.x + r + h - 3 * e, p.y + 0.5f + (up ? w + 5 : -(w + 5)), p.z)
+        ->Local()
+        ->Tags(tags)
+        ->Start();
+    const ActionHandle self = handle();
+    const engine::Handle<engine::Entity> floating(object);
+    const engine::Handle<engine::TextMesh> textMesh(mesh);
+    const engine::Color base(textColor), stroke(strokeColor);
+    Tween::Delay(0.75f, [self, floating, textMesh, outlines, base, stroke, tags] {
+        if (!floating.get()) return;
+        Tween::Value(1.25f)
+            ->From(1.0f)
+            ->To(0.0f)
+            ->Ease(Tween::EaseType::linear)
+            ->Target(Tween::TargetRef(floating.get()))
+            ->Tags(tags)
+            ->OnUpdate([textMesh, outlines, base, stroke](float value) {
+                if (engine::TextMesh* t = textMesh.get()) t->SetColor(engine::Color(base.r, base.g, base.b, value));
+                // The outline is gone by the time the text is half faded.
+                const float a = 1.0f - std::clamp((1.0f - value) * 2.0f, 0.0f, 1.0f);
+                for (const auto& o : outlines)
+                    if (engine::TextMesh* m = o.get()) m->SetColor(engine::Color(stroke.r, stroke.g, stroke.b, a));
+            })
+            ->OnComplete([self, floating] {
+                if (auto* tap = static_cast<TapAction*>(self.get()))
+                    std::erase_if(tap->tempObjects, [&](const engine::Handle<engine::Entity>& h) {
+                        return h.get() == floating.get();
+                    });
+                if (engine::Entity* gone = floating.get()) engine::Object::Destroy(gone);
+            })
+            ->Start();
+    })
+        ->Target(Tween::TargetRef(object))
+        ->Start();
+    return object;
 }
 
 void TapAction::PlaySound() {

@@ -13,6 +13,7 @@
 
 namespace engine {
 class AudioClip;
+class Font;
 class AudioSource;
 class Entity;
 class PointerEventData;
@@ -39,11 +40,12 @@ struct TapActionSettings {
     engine::Vector2 scale{0.9f, 1.1f};
     std::string audioTag;
     float volume = 1.0f;
+    std::shared_ptr<engine::Font> font;  // found by fontName among the book's fonts; none: no text
 };
 
 // A tap on one of its nodes ("objects"): fires "MouseDown" on the press, then on a click plays its
-// sound, bounces the tapped node and leaves through "Start" and "Complete" ("Complete" only once
-// the bounce has gone there and back).
+// sound, floats its outlined text up from the finger, bounces the tapped node and leaves through
+// "Start" and "Complete" ("Complete" only once the bounce has gone there and back).
 //
 // Listens from Start until Stop, StopPlaying or a reset. The sound object it made lives in
 // tempObjects until StopPlaying.
@@ -76,6 +78,8 @@ public:
     void TapEvent(engine::PointerEventData& event);
     // A recognised tap on a node at world point p.
     void Tap(Node* node, const engine::Vector3& p);
+    // The outlined text that rises from p, grows and fades; its object is in tempObjects until gone.
+    engine::Entity* FloatText(Node* node, const engine::Vector3& p);
     // An audio tag was switched: a playing tap sound of that tag follows it.
     void OnTagStateChange(const std::string& tag, bool on);
 

@@ -258,30 +258,42 @@ void MeshComponent::WarnIfNoPicture(const std::string& key) const {
                          said + ", so its mesh draws white; add the picture's file to the book or correct the key");
 }
 
-bool MeshComponent::BuildGeneralMesh(const Hashtable& data) {
-    auto refuse = [&](const std::string& why) {
-        engine::Log::Error("Mesh of node " + std::to_string(nodeId()) + " skipped: " + why);
+bool MeshComponent::ReadMeshArrays(const Hashtable& data, MeshArrays& out, std::string& why) {
+    auto refuse = [&](std::string reason) {
+        why = std::move(reason);
         return false;
     };
-    std::vector<Vector3> vertices;
-    std::vector<Vector2> uv0, uv1;
-    std::vector<std::vector<int32_t>> submeshes;
+    std::vector<Vector3>& vertices = out.vertices;
     if (!ReadVector3s(data, "vertices", vertices)) return refuse("\"vertices\" is not a list of vectors");
     if (vertices.empty()) return refuse("no vertices");
-    if (!ReadSubmeshes(data, submeshes)) return refuse("\"indices\" is not a list of index arrays");
-    if (!ReadVector2s(data, "uv0", uv0) || (!uv0.empty() && uv0.size() != vertices.size()))
+    if (!ReadSubmeshes(data, out.submeshes)) return refuse("\"indices\" is not a list of index arrays");
+    if (!ReadVector2s(data, "uv0", out.uv0) || (!out.uv0.empty() && out.uv0.size() != vertices.size()))
         return refuse("\"uv0\" does not give one coordinate per vertex");
-    if (!ReadVector2s(data, "uv1", uv1) || (!uv1.empty() && uv1.size() != vertices.size()))
+    if (!ReadVector2s(data, "uv1", out.uv1) || (!out.uv1.empty() && out.uv1.size() != vertices.size()))
         return refuse("\"uv1\" does not give one coordinate per vertex");
     for (const Vector3& v : vertices)
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return refuse("a vertex is not finite");
-    for (const std::vector<int32_t>& sub : submeshes) {
+    for (const std::vector<int32_t>& sub : out.submeshes) {
         if (sub.size() % 3 != 0) return refuse("a submesh's index count is not a multiple of 3");
         for (int32_t i : sub)
             if (i < 0 || static_cast<size_t>(i) >= vertices.size())
                 return refuse("index " + std::to_string(i) + " outside " + std::to_string(vertices.size()) +
                               " vertices");
     }
+    return true;
+}
+
+bool MeshComponent::BuildGeneralMesh(const Hashtable& data) {
+    auto refuse = [&](const std::string& why) {
+        engine::Log::Error("Mesh of node " + std::to_string(nodeId()) + " skipped: " + why);
+        return false;
+    };
+    MeshArrays arrays;
+    if (std::string why; !ReadMeshArrays(data, arrays, why)) return refuse(why);
+    const std::vector<Vector3>& vertices = arrays.vertices;
+    std::vector<Vector2>& uv0 = arrays.uv0;
+    std::vector<Vector2>& uv1 = arrays.uv1;
+    const std::vector<std::vector<int32_t>>& submeshes = arrays.submeshes;
 
     TablePtr paint = HashtableExtensions::GetTable(data, "augmented_paint");
     if (ListPtr list = HashtableExtensions::GetList(data, "materials")) {
@@ -379,7 +391,10 @@ void MeshComponent::OnTexture(engine::Material* material, int index) {
             material->SetTexture("_PencilTex", engine::BuiltinTextures::Get("ar_paint_pencil"));
         }
     }
-    if (index >= 0 && static_cast<size_t>(index) < materialsClone.size()) {
+    // A button's second look registers its materials under the same indices: only this look's
+    // own material reaches its copy.
+    if (index >= 0 && static_cast<size_t>(index) < materialsClone.size() &&
+        static_cast<size_t>(index) < materials.size() && materials[static_cast<size_t>(index)] == material) {
         materialsClone[static_cast<size_t>(index)]->CopyPropertiesFromMaterial(*material);
         ApplyMaterialsToRenderer();
     }
@@ -391,12 +406,28 @@ void MeshComponent::CreateCollider() {
     if (!colliderMesh) return;
     auto* collider = entity()->AddBehaviour<engine::MeshCollider>();
     collider->SetEnabled(false);
+    meshCollider = collider;
+    colliderHandle_ = engine::Handle<engine::Collider>(collider);
+    HandColliderMesh();
+}
+
+void MeshComponent::HandColliderMesh() {
+    auto* collider = dynamic_cast<engine::MeshCollider*>(colliderHandle_.get());
+    if (!collider || !colliderMesh) return;
     colliderTriangles_.clear();
     for (int s = 0; s < colliderMesh->subMeshCount(); ++s)
         for (uint32_t i : colliderMesh->GetTriangles(s)) colliderTriangles_.push_back(static_cast<int32_t>(i));
     collider->SetMesh(colliderMesh->vertices(), colliderTriangles_, colliderMesh->uv(0));
-    meshCollider = collider;
-    colliderHandle_ = engine::Handle<engine::Collider>(collider);
+}
+
+void MeshComponent::DoubleSided(const std::vector<uint32_t>& tris, std::vector<uint32_t>& out) {
+    out.assign(tris.begin(), tris.end());
+    // Each triangle again, turned over, so rays hit the picture from either side.
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        out.push_back(tris[i + 1]);
+        out.push_back(tris[i]);
+        out.push_back(tris[i + 2]);
+    }
 }
 
 void MeshComponent::CreateColliderMesh() {
@@ -407,14 +438,7 @@ void MeshComponent::CreateColliderMesh() {
     built->SetSubMeshCount(mesh->subMeshCount());
     std::vector<uint32_t> both;
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
-        const std::vector<uint32_t>& tris = mesh->GetTriangles(s);
-        both.assign(tris.begin(), tris.end());
-        // Each triangle again, turned over, so rays hit the picture from either side.
-        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-            both.push_back(tris[i + 1]);
-            both.push_back(tris[i]);
-            both.push_back(tris[i + 2]);
-        }
+        DoubleSided(mesh->GetTriangles(s), both);
         built->SetTriangles(std::span<const uint32_t>(both), s, false);
     }
     built->RecalculateBounds();

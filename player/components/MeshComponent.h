@@ -13,6 +13,7 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
 #include "engine/math/Color32.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/Vector4.h"
 #include "engine/physics/ITriggerListener.h"
@@ -166,14 +167,27 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The arrays of a general-form record.
+    struct MeshArrays {
+        std::vector<engine::Vector3> vertices;
+        std::vector<engine::Vector2> uv0, uv1;
+        std::vector<std::vector<int32_t>> submeshes;
+    };
+    // Reads them; false, with the reason in `why`, when they do not fit together.
+    static bool ReadMeshArrays(const Hashtable& data, MeshArrays& out, std::string& why);
     // Builds the mesh of the general form from a validated record; false (with a log line naming
     // the node) when its arrays do not fit together.
     bool BuildGeneralMesh(const Hashtable& data);
+    // The triangles followed by the same triangles turned over (a, b, c again as b, a, c).
+    static void DoubleSided(const std::vector<uint32_t>& tris, std::vector<uint32_t>& out);
+    // Hands the collider mesh's present vertices and triangles to the mesh collider, when there is one.
+    void HandColliderMesh();
     void OnTexture(engine::Material* material, int index);
     void ApplyMaterialsToRenderer();
     void SetColliderEnabled(bool enabled);
     void RefreshCollider(bool shouldBeOn);
-    void Recolor();
+    // Shows `color` (its alpha the opacity last handed down); the base writes it into every vertex.
+    virtual void Recolor();
     int32_t nodeId() const;
     // A material whose key names no file of the opened book draws white: the author hears of it.
     void WarnIfNoPicture(const std::string& key) const;

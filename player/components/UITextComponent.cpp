@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/image/BuiltinImages.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/BuiltinTextures.h"
@@ -241,7 +242,7 @@ void UITextComponent::CreateMesh(const TablePtr& data) {
         const Vector3& p = verts[i].position;
         positions_[i] = Vector3((p.x / k + l.deltaPosition.x) * s, (p.y / k + l.deltaPosition.y) * s, (p.z / k) * s);
         uvs_[i] = Vector2(verts[i].uv0.x, verts[i].uv0.y);
-        colors_[i] = color;
+        colors_[i] = Color32(color.r, color.g, color.b, 255);
         lowest = std::min(lowest, positions_[i].y - 0.001f);
         highest = std::max(highest, positions_[i].y + 0.001f);
     }
@@ -257,7 +258,7 @@ void UITextComponent::CreateMesh(const TablePtr& data) {
     const float ys[4] = {-(size.y + 71) * s / 2, -(size.y + 71) * s / 2 + 68.5f * s, (size.y + 71) * s / 2 - 68.5f * s,
                          (size.y + 71) * s / 2};
     const float ts[4] = {0, 0.5f, 0.5f, 1};
-    const Color32 background(backgroundColor.r, backgroundColor.g, backgroundColor.b, color.a);
+    const Color32 background(backgroundColor.r, backgroundColor.g, backgroundColor.b, 255);
     backgroundTriangles_.clear();
     size_t v = glyphVertices;
     for (int row = 0; row < 3; ++row)
@@ -294,7 +295,6 @@ void UITextComponent::CreateMesh(const TablePtr& data) {
     mesh->SetSubMeshCount(2);
     mesh->SetTriangles(std::span<const int32_t>(backgroundTriangles_), 0, false);
     mesh->SetTriangles(std::span<const int32_t>(glyphTriangles_), 1, false);
-    mesh->RecalculateBounds();
 
     if (!ownMaterials_[0]) {
         RegisterBackgrounds();
@@ -308,8 +308,10 @@ void UITextComponent::CreateMesh(const TablePtr& data) {
         materials = {ownMaterials_[0].get(), ownMaterials_[1].get()};
     }
     if (font) ownMaterials_[1]->SetMainTexture(font->texture());
+    Recolor();
 
     initialVertices = positions_;
+    shownOffset_ = 0;
     minValue = 0;
     maxValue = quads > 0 ? std::max(highest - lowest - l.extents.y * s, 0.0f) : 0.0f;
     if (maxValue < 0.001f) maxValue = 0;
@@ -320,22 +322,11 @@ void UITextComponent::CreateMesh(const TablePtr& data) {
 
 void UITextComponent::CreateCollider() {}
 
-// Opacity is vertex alpha: the glyphs take the component colour, the background its own colour
-// with the same alpha, so a fade recolours without laying the text out again.
 void UITextComponent::Recolor() {
-    if (!mesh || colors_.size() != static_cast<size_t>(mesh->vertexCount())) return;
-    const size_t glyphs = colors_.size() - kBackgroundVertices;
-    for (size_t i = 0; i < glyphs; ++i) colors_[i] = color;
-    const Color32 background(backgroundColor.r, backgroundColor.g, backgroundColor.b, color.a);
-    for (size_t i = glyphs; i < colors_.size(); ++i) colors_[i] = background;
-    mesh->SetColors32(colors_);
-}
-
-void UITextComponent::UpdateVisibility(bool visibility, float opacity) {
-    const uint8_t before = color.a;
-    // The base recolours every vertex with the text colour; the background's is put back here.
-    MeshComponent::UpdateVisibility(visibility, opacity);
-    if (visible && color.a != before) Recolor();
+    const engine::Color tint(1, 1, 1, static_cast<float>(color.a) / 255.0f);
+    for (const auto& m : ownMaterials_)
+        if (m) m->SetColor(tint);
+    for (const auto& m : materialsClone) m->SetColor(tint);
 }
 
 // --- Scrolling ----------------------------------------------------------------------------------
@@ -352,19 +343,33 @@ void UITextComponent::SetProgress(float value, bool force) {
 
 void UITextComponent::SetScrollPosition(float f) {
     if (!mesh || initialVertices.size() < static_cast<size_t>(kBackgroundVertices)) return;
-    scrolled_ = initialVertices;
-    const size_t glyphs = scrolled_.size() - kBackgroundVertices;
+    const size_t glyphs = initialVertices.size() - kBackgroundVertices;
     float xMin = std::numeric_limits<float>::max(), yMin = xMin;
     float xMax = std::numeric_limits<float>::lowest(), yMax = xMax;
     for (size_t i = 0; i < glyphs; ++i) {
-        scrolled_[i].y += f;
-        xMin = std::min(xMin, scrolled_[i].x);
-        xMax = std::max(xMax, scrolled_[i].x);
-        yMin = std::min(yMin, scrolled_[i].y);
-        yMax = std::max(yMax, scrolled_[i].y);
+        const Vector3& v = initialVertices[i];
+        xMin = std::min(xMin, v.x);
+        xMax = std::max(xMax, v.x);
+        yMin = std::min(yMin, v.y);
+        yMax = std::max(yMax, v.y);
     }
-    mesh->SetVertices(scrolled_);
-    mesh->RecalculateBounds();
+    yMin += f;
+    yMax += f;
+    // The mesh already shows this offset right after a build.
+    if (f != shownOffset_) {
+        scrolled_ = initialVertices;
+        for (size_t i = 0; i < glyphs; ++i) scrolled_[i].y += f;
+        mesh->SetVertices(scrolled_);
+        shownOffset_ = f;
+    }
+    // The bounds from the extremes found above and the background's corners (its first and last
+    // cells), without another pass over every vertex.
+    const Vector3& b0 = initialVertices[glyphs];
+    const Vector3& b1 = initialVertices[glyphs + kBackgroundVertices - 2];
+    engine::Bounds bounds;
+    bounds.SetMinMax(Vector3(std::min({xMin, b0.x, b1.x}), std::min({yMin, b0.y, b1.y}), 0),
+                     Vector3(std::max({xMax, b0.x, b1.x}), std::max({yMax, b0.y, b1.y}), 0));
+    mesh->SetBounds(bounds);
     textRect = glyphs > 0 ? engine::Rect::MinMaxRect(xMin, yMin, xMax, yMax) : engine::Rect();
     UpdateClippingFade();
 }

@@ -37,7 +37,8 @@ class ScrollButtonComponent;
 //
 // Life: Initialize builds once; every scene entry Resets (collapsed, scrolled to the top, a box
 // collider of the normal size); while enabled it is tracked for font-texture rebuilds and follows
-// the node's scale and position each frame. Opacity changes recolour the mesh (no new layout).
+// the node's scale and position each frame. The opacity is the alpha of its own two materials'
+// colour: a fade neither lays the text out again nor rewrites a vertex.
 class UITextComponent : public MeshComponent,
                         public ITextTrack,
                         public engine::IBeginDragHandler,
@@ -107,7 +108,6 @@ public:
 
     void Initialize(const TablePtr& data) override;
     void Reset() override;
-    void UpdateVisibility(bool visibility, float opacity) override;
     void CreateCollider() override;
     void CreateMesh(const TablePtr& data) override;
 
@@ -149,7 +149,8 @@ private:
     bool PressPoint(const engine::PointerEventData& eventData, engine::Vector3& out) const;
     void ShowChildrenOfLayout();
     void SwitchLayout(bool value);
-    void Recolor();
+    // Opacity reaches the two own materials' colour, so a fade touches no vertex.
+    void Recolor() override;
 
     engine::TextGenerator generator_;
     std::unique_ptr<engine::Material> ownMaterials_[2];
@@ -162,6 +163,7 @@ private:
     std::vector<int32_t> backgroundTriangles_;
     std::vector<int32_t> glyphTriangles_;
     std::vector<engine::Vector3> scrolled_;
+    float shownOffset_ = 0;  // how far the glyph vertices in the mesh are scrolled
 };
 
 }  // namespace ViziVuzuza::Components

@@ -401,6 +401,10 @@ TEST_F(PlayerLoad, ClosingWhileTheFirstPicturesDownloadEndsTheLoadAndTheNextBook
         if (c.waitForFirstPage) {
             ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return player->Loaded() && player->loading; }))
                 << "the record is in and the first page waits for its picture";
+            // The request is on its way; on a loaded machine the server may not have it yet.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (server.CountRequests("/late.png") == 0 && std::chrono::steady_clock::now() < deadline)
+                engine::WebRequest::WaitAndPump(5);
             EXPECT_EQ(server.CountRequests("/late.png"), 1);
         }
         bool closed = false;

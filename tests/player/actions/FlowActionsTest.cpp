@@ -15,6 +15,7 @@
 #include "player/actions/SenderAction.h"
 #include "player/actions/SequenceAction.h"
 #include "player/actions/TimerAction.h"
+#include "player/components/FrameAnimationComponent.h"
 #include "tests/player/PlayerTestSupport.h"
 
 namespace {
@@ -319,6 +320,31 @@ TEST_F(FlowActions, AConditionAsksWhetherItsTargetsPictureIsShown) {
     NodeOf(501)->SetVisible(false);
     Enter("Start", 1);
     EXPECT_EQ(trace.Take(), "Equal, Not_Equal");
+}
+
+TEST_F(FlowActions, AConditionComparesTheFrameShownCountingFromOne) {
+    auto frame = [] {
+        return T({{"vertices", Value(std::make_shared<Vector3Array>(std::initializer_list<DataVector3>{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}))},
+                  {"indices", L({Value(std::make_shared<IntArray>(std::initializer_list<int32_t>{0, 1, 2}))})}});
+    };
+    ASSERT_TRUE(OpenPage(L({T({{"id", 501}, {"components", T({{"frame_animation", T({{"frames", L({frame(), frame(), frame()})}})}})}}),
+                            T({{"id", 502}})}),
+                         {Action("Condition", 1, {{"object", 501}, {"property", "currentFrame"}, {"int_value", 2},
+                                                  {"relations", Outs({"Equal", "Not_Equal", "Less", "Greater"})}}),
+                          Action("Condition", 2, {{"object", 502}, {"property", "currentFrame"}, {"int_value", 0},
+                                                  {"relations", Outs({"Equal", "Not_Equal", "Less", "Greater"})}})}));
+    ASSERT_TRUE(NodeOf(501)->frameAnimationComponent);
+    struct Case {
+        int frame;
+        const char* expected;
+    };
+    for (const Case& c : {Case{1, "Equal"}, Case{0, "Not_Equal, Less"}, Case{2, "Not_Equal, Greater"}}) {
+        NodeOf(501)->frameAnimationComponent->SetCurrentFrame(c.frame);
+        Enter("Start", 1);
+        EXPECT_EQ(trace.Take(), c.expected) << "frame " << c.frame;
+    }
+    Enter("Start", 2);
+    EXPECT_EQ(trace.Take(), "") << "a node without frames answers nothing";
 }
 
 TEST_F(FlowActions, AConditionWithoutAKnownPropertyOrTargetFiresOnlyStart) {

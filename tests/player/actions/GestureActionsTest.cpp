@@ -418,11 +418,9 @@ TEST_F(GestureActionsTest, ASwipeListensOnlyWhenItCanBeHeard) {
 TEST_F(GestureActionsTest, DraggingOnACameraZonePansTheCameraWithinTheZone) {
     // An 80 x 40 zone; the camera sees 1280/720 x 29 = 51.6 x 29 units of it, so it may move
     // 14.2 units either way across and 5.5 up or down.
-    ASSERT_TRUE(OpenPage({NodeRec(10, T({{"mesh", QuadMesh(80, 40, "pic")}}))},
+    ASSERT_TRUE(OpenPage({TapZoneNode(10, 80, 40)},
                          {T({{"type", "CameraZone"}, {"id", 1}, {"object", 10}, {"relations", L({Relation(kSinkBase, "Start", "In")})}})},
                          {"Start"}));
-    // Tap zones are the node kind camera zones answer on; this one stands in for it.
-    N(10)->tapZoneComponent = reinterpret_cast<ViziVuzuza::Components::TapZoneComponent*>(Mesh(10));
     CameraZoneAction* zone = Action<CameraZoneAction>(1);
     zone->Start();
     EXPECT_EQ(trace.Take(), "Start>In");
@@ -481,9 +479,7 @@ TEST_F(GestureActionsTest, DraggingOnACameraZonePansTheCameraWithinTheZone) {
 }
 
 TEST_F(GestureActionsTest, ADragAfterATapOnTheZonePansFromWhereTheCameraIs) {
-    ASSERT_TRUE(OpenPage({NodeRec(10, T({{"mesh", QuadMesh(80, 40, "pic")}}))},
-                         {T({{"type", "CameraZone"}, {"id", 1}, {"object", 10}})}, {}));
-    N(10)->tapZoneComponent = reinterpret_cast<ViziVuzuza::Components::TapZoneComponent*>(Mesh(10));
+    ASSERT_TRUE(OpenPage({TapZoneNode(10, 80, 40)}, {T({{"type", "CameraZone"}, {"id", 1}, {"object", 10}})}, {}));
     Scene* page = player->project->references.GetScene(kPage);
     CameraZoneAction* zone = Action<CameraZoneAction>(1);
     engine::Transform& camera = page->sceneCamera->entity()->transform();

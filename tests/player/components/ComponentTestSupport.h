@@ -54,6 +54,13 @@ inline Value NodeRec(int id, Value components, DataVector3 position = {0, 0, 0},
               {"components", components}});
 }
 
+// An invisible touch area: the 10 x 10 tap zone box scaled to w x h, centred at the position.
+inline Value TapZoneNode(int id, float w, float h, DataVector3 position = {0, 0, 0}) {
+    Value node = NodeRec(id, T({{"tapzone", T({})}}), position);
+    node.AsTable()->Set("scale", Value(DataVector3{w / 10, h / 10, 1}));
+    return node;
+}
+
 // A camera node in front of the page, looking at it.
 inline Value CameraNode(int id, Value camera = T({})) {
     return NodeRec(id, T({{"camera", camera}}), {0, 0, -10});

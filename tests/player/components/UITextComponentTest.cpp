@@ -135,9 +135,10 @@ TEST_F(UITextComponentTest, TheBackgroundIsANineSliceOfTheBoxSizeBehindTheGlyphs
     EXPECT_NEAR(v[v.size() - 2].x, (300 + 71) * s / 2, 1e-4);
     EXPECT_NEAR(v[v.size() - 2].y, (100 + 71) * s / 2, 1e-4);
     EXPECT_EQ(mesh->uv(0)[v.size() - 2], engine::Vector2(1, 1));
-    const engine::Color32 bg = mesh->colors32()[b];
-    EXPECT_EQ(bg, engine::Color32(10, 20, 30, 127)) << "background colour with the text's opacity";
-    EXPECT_EQ(mesh->colors32()[0].a, 127);
+    EXPECT_EQ(mesh->colors32()[b], engine::Color32(10, 20, 30, 255)) << "the background's own colour";
+    // Opacity 0.5 (alpha 127) is the materials' alpha, for the glyphs and the background alike.
+    EXPECT_NEAR(Box(1)->backgroundMaterial()->color().a, 127 / 255.0f, 1e-4);
+    EXPECT_NEAR(Box(1)->textMaterial()->color().a, 127 / 255.0f, 1e-4);
 
     // Without "has_background" the cells stay in the mesh but draw nothing; a box narrower than two
     // corner cells crosses its middle columns.
@@ -153,18 +154,17 @@ TEST_F(UITextComponentTest, AFadeRecoloursTheBoxWithoutLayingItOutAgain) {
     Page({TextBox(1, T({{"content", kLongText}, {"font_size", 20}, {"size", V2(400, 200)}, {"has_background", true}}))});
     UITextComponent* box = Box(1);
     const int generations = box->generationCount();
-    const std::vector<engine::Vector3> before = box->GetMesh()->vertices();
+    const engine::Mesh before = *box->GetMesh();
     for (float o : {0.75f, 0.5f, 0.25f, 1.0f, 0.5f}) {
         box->node->SetOpacity(o);
-        const engine::Color32 glyph = box->GetMesh()->colors32()[0];
-        const engine::Color32 back = box->GetMesh()->colors32().back();
-        EXPECT_EQ(glyph.a, MeshComponent::OpacityToAlpha(o));
-        EXPECT_EQ(back.a, glyph.a);
-        EXPECT_EQ(back.r, 255) << "the background keeps its own colour";
+        const float alpha = MeshComponent::OpacityToAlpha(o) / 255.0f;
+        EXPECT_NEAR(box->textMaterial()->color().a, alpha, 1e-4);
+        EXPECT_NEAR(box->backgroundMaterial()->color().a, alpha, 1e-4);
     }
+    EXPECT_EQ(box->GetMesh()->colors32(), before.colors32()) << "no vertex rewritten";
     Frame();
     EXPECT_EQ(box->generationCount(), generations);
-    EXPECT_EQ(box->GetMesh()->vertices(), before);
+    EXPECT_EQ(box->GetMesh()->vertices(), before.vertices());
 }
 
 TEST_F(UITextComponentTest, LongTextScrollsWithARubberBandShortTextDoesNot) {

@@ -1,0 +1,170 @@
+// The page curl's mesh update, which runs every frame of a curl, against plain loops that write
+// the same 2,888 vertices: how much the curl maths and the mesh copy cost over writing the data.
+// Also counts heap allocations per update: a curl frame should make none.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "bench/support/RatioReporter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/render/Mesh.h"
+#include "engine/text/UIVertex.h"
+#include "engine/ui/ICanvasElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VertexHelper.h"
+#include "player/effects/PageFlip.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+using ViziVuzuza::PageFlip;
+
+struct Page {
+    Page() {
+        engine::Engine::Instance().Reset();
+        entity = engine::Entity::Create<engine::RectTransform>("Page");
+        entity->transformAs<engine::RectTransform>()->SetSizeDelta({1280, 720});
+        flip = entity->AddBehaviour<PageFlip>();
+        flip->Rebuild(engine::CanvasUpdate::PreRender);
+    }
+    ~Page() { engine::Engine::Instance().Reset(); }
+    engine::Entity* entity = nullptr;
+    PageFlip* flip = nullptr;
+};
+
+// The curl's curve through its range, as a forward curl steps it.
+float NextTime(int& step) {
+    step = (step + 1) % 64;
+    return 0.1f + 0.71f * static_cast<float>(step) / 63.0f;
+}
+
+// One frame of a curl: a new time, then the mesh rebuild the canvas runs (curl maths, 2,888
+// vertices into the vertex helper, the helper into the mesh).
+void PageFlipMeshUpdate(benchmark::State& state) {
+    Page page;
+    int step = 0;
+    long long allocs = 0, updates = 0;
+    for (auto _ : state) {
+        page.flip->SetTime(NextTime(step));
+        const long long before = allocations.load(std::memory_order_relaxed);
+        page.flip->Rebuild(engine::CanvasUpdate::PreRender);
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        ++updates;
+        benchmark::DoNotOptimize(page.flip->renderMesh()->vertices().data());
+    }
+    state.counters["allocs_per_update"] = updates ? static_cast<double>(allocs) / static_cast<double>(updates) : 0;
+    state.counters["vertices"] = page.flip->renderMesh()->vertexCount();
+}
+
+// The curl maths alone: the 400 grid points and their normals.
+void PageFlipCurlMaths(benchmark::State& state) {
+    PageFlip::Grid vertices{}, normals{};
+    int step = 0;
+    for (auto _ : state) {
+        const PageFlip::Shadow shadow = PageFlip::Curl(NextTime(step), 1280, 720, {0.5f, 0.5f}, vertices, normals);
+        benchmark::DoNotOptimize(shadow);
+        benchmark::DoNotOptimize(vertices.data());
+    }
+}
+
+// The parts of an update: 722 quads into the vertex helper, then the helper into a mesh.
+void VertexHelperQuads(benchmark::State& state) {
+    engine::VertexHelper vh;
+    engine::UIVertex quad[4];
+    for (auto _ : state) {
+        vh.Clear();
+        for (int i = 0; i < PageFlip::VERTEX_COUNT / 4; ++i) vh.AddUIVertexQuad(quad);
+        benchmark::DoNotOptimize(vh.vertices().data());
+    }
+}
+void VertexHelperFillMesh(benchmark::State& state) {
+    engine::VertexHelper vh;
+    engine::UIVertex quad[4];
+    for (int i = 0; i < PageFlip::VERTEX_COUNT / 4; ++i) vh.AddUIVertexQuad(quad);
+    engine::Mesh mesh;
+    for (auto _ : state) {
+        vh.FillMesh(mesh);
+        benchmark::DoNotOptimize(mesh.vertices().data());
+    }
+}
+
+// The same 2,888 vertices written by a plain loop into a kept array: flat positions, the two face
+// colours and texture coordinates, no maths beyond the grid.
+void PlainVertexLoop(benchmark::State& state) {
+    std::vector<engine::UIVertex> out(PageFlip::VERTEX_COUNT);
+    float shift = 0;
+    for (auto _ : state) {
+        shift += 1;
+        size_t i = 0;
+        for (int r = 0; r < 19; ++r) {
+            for (int c = 0; c < 19; ++c) {
+                for (int k = 0; k < 8; ++k, ++i) {
+                    engine::UIVertex& v = out[i];
+                    v.position = engine::Vector3(static_cast<float>(c) * 67 + shift, static_cast<float>(r) * 38, 0);
+                    v.normal = engine::Vector3(0, 0, k < 4 ? -1.0f : 1.0f);
+                    v.color = k < 4 ? engine::Color32(255, 255, 0, 255) : engine::Color32(255, 255, 204, 51);
+                    v.uv0 = engine::Vector4(static_cast<float>(c) / 19, static_cast<float>(r) / 19, 0, 0);
+                    v.uv1 = engine::Vector4(v.position.x, v.position.y, 0, 0);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same vertex bytes copied with memcpy: the floor of any update.
+void MemcpyVertices(benchmark::State& state) {
+    std::vector<engine::UIVertex> from(PageFlip::VERTEX_COUNT), to(PageFlip::VERTEX_COUNT);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(engine::UIVertex));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+// Not inlined, so the compiler never pairs a visible malloc with a delete of its own.
+__attribute__((noinline)) void* operator new(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+void* operator new[](size_t size) { return operator new(size); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+
+BENCHMARK(PageFlipMeshUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PageFlipCurlMaths)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VertexHelperQuads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VertexHelperFillMesh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainVertexLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MemcpyVertices)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("ratios (time of the first over the second):\n");
+    reporter.Ratio("page curl mesh update / plain loop writing 2,888 vertices", "PageFlipMeshUpdate",
+                   "PlainVertexLoop", "peer");
+    reporter.Ratio("page curl mesh update / memcpy of 2,888 vertices", "PageFlipMeshUpdate", "MemcpyVertices",
+                   "floor");
+    reporter.Ratio("curl maths (400 points) / plain loop writing 2,888 vertices", "PageFlipCurlMaths",
+                   "PlainVertexLoop", "share of the maths");
+    benchmark::Shutdown();
+    return 0;
+}
