@@ -95,7 +95,7 @@ TEST(BehaviourPoolDeathTest, TheSanitizerStillReportsUseOfFreedMemory) {
     if (BehaviourPool::usedByBehaviours()) GTEST_SKIP() << "not a sanitizer build";
     EXPECT_DEATH(
         {
-            Probe* probe = new Probe();
+            Probe* volatile probe = new Probe();  // volatile: a stale pointer the compiler cannot follow
             delete probe;
             volatile int seen = probe->value;
             (void)seen;
@@ -103,7 +103,7 @@ TEST(BehaviourPoolDeathTest, TheSanitizerStillReportsUseOfFreedMemory) {
         "use-after-free");
     EXPECT_DEATH(
         {
-            int* slot = static_cast<int*>(BehaviourPool::Allocate(48));
+            int* volatile slot = static_cast<int*>(BehaviourPool::Allocate(48));
             BehaviourPool::Free(slot, 48);
             volatile int seen = *slot;
             (void)seen;
