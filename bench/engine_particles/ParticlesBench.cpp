@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/HeadlessGl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Random.h"
@@ -115,17 +116,7 @@ void StepPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(StepPlainLoop)->Name("Step/10000Particles/PlainArrays")->Unit(benchmark::kMicrosecond);
 
-GlContext* Context() {
-    static std::unique_ptr<GlContext> context = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GlContextOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.headless = true;
-        return GlContext::Create(options);
-    }();
-    return context.get();
-}
+GlContext* Context() { return BenchGlContext(); }
 
 struct ParticleScene {
     std::unique_ptr<Material> material;

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/HeadlessGl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/image/ImageCodec.h"
@@ -163,17 +164,7 @@ void SubmitPlainSortedArray(benchmark::State& state) {
 }
 BENCHMARK(SubmitPlainSortedArray)->Name("Submit/2000QuadRenderers/PlainSortedArray")->Unit(benchmark::kMicrosecond);
 
-GlContext* Context() {
-    static std::unique_ptr<GlContext> context = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        GlContextOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.headless = true;
-        return GlContext::Create(options);
-    }();
-    return context.get();
-}
+GlContext* Context() { return BenchGlContext(); }
 
 void FrameThroughGlBackend(benchmark::State& state) {
     GlContext* context = Context();

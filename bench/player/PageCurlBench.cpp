@@ -9,7 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/HeadlessGl.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -38,10 +38,9 @@
 #include "engine/ui/VertexHelper.h"
 #include "player/effects/PageFlip.h"
 #include "player/effects/ScreenFlip.h"
+#include "testing/support/AllocationCounter.h"
 
 namespace {
-
-std::atomic<long long> allocations{0};
 
 using ViziVuzuza::PageFlip;
 
@@ -72,9 +71,9 @@ void PageFlipMeshUpdate(benchmark::State& state) {
     long long allocs = 0, updates = 0;
     for (auto _ : state) {
         page.flip->SetTime(NextTime(step));
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = pbtest::AllocationCount();
         page.flip->Rebuild(engine::CanvasUpdate::PreRender);
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += pbtest::AllocationCount() - before;
         ++updates;
         benchmark::DoNotOptimize(page.flip->renderMesh()->vertices().data());
     }
@@ -149,17 +148,7 @@ void MemcpyVertices(benchmark::State& state) {
     }
 }
 
-engine::GlContext* Context() {
-    static std::unique_ptr<engine::GlContext> context = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::GlContextOptions options;
-        options.width = 1280;
-        options.height = 720;
-        options.headless = true;
-        return engine::GlContext::Create(options);
-    }();
-    return context.get();
-}
+engine::GlContext* Context() { return BenchGlContext(); }
 
 // A page on screen: its camera and a full-screen picture on a canvas.
 struct PageFrame {
@@ -227,19 +216,6 @@ void FramePageCurl(benchmark::State& state) {
 }
 
 }  // namespace
-
-// Not inlined, so the compiler never pairs a visible malloc with a delete of its own.
-__attribute__((noinline)) void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-void* operator new[](size_t size) { return operator new(size); }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 BENCHMARK(PageFlipMeshUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PageFlipCurlMaths)->Unit(benchmark::kMicrosecond);

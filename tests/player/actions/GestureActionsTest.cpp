@@ -14,6 +14,7 @@
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
 #include "player/actions/TriggerAction.h"
+#include "tests/player/actions/ActionPageFixture.h"
 #include "tests/player/components/ComponentTestSupport.h"
 
 namespace {
@@ -31,20 +32,10 @@ using ViziVuzuza::Actions::TriggerAction;
 constexpr float kPixelsPerUnit = 720.0f / 29.0f;
 Vector2 ScreenAt(float x, float y) { return {640 + x * kPixelsPerUnit, 360 + y * kPixelsPerUnit}; }
 
-constexpr int kPage = 100;
 // The actions under test leave through their exit points into sinks named after the exit point.
-constexpr int kSinkBase = 900;
-
-// Writes "<name>><entry>" for every entry point a relation calls on it; nothing else.
-class Sink : public BaseAction {
-public:
-    Sink(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
-    void InvokeMethod(std::string_view entry) override { trace_.Add(name_ + ">" + std::string(entry)); }
-
-private:
-    Trace& trace_;
-    std::string name_;
-};
+using action_test::kPage;
+using action_test::kSinkBase;
+using action_test::Sink;
 
 class GestureActionsTest : public ComponentFixture {
 protected:
