@@ -231,10 +231,8 @@ TEST_F(AppearanceActionsTest, AnotherFadeOnTheSameNodeTakesItOver) {
 // --- Particles ---
 
 Value EmitterNode(int id, Value particles) { return NodeRec(id, T({{"particles", particles}})); }
-Value ParticleRecord(int id, int object, float time, std::initializer_list<std::pair<Value, Value>> more = {}) {
-    Value r = T({{"type", "Particle"}, {"id", id}, {"object", object}, {"time", F(time)}, {"relations", BaseExits()}});
-    for (const auto& [k, v] : more) r.AsTable()->Set(k, v);
-    return r;
+Value ParticleRecord(int id, int object, float time, const std::vector<std::pair<Value, Value>>& more = {}) {
+    return ObjectActionRecord("Particle", id, object, time, more);
 }
 
 TEST_F(AppearanceActionsTest, AParticleActionPlaysForItsTimeAndCompletes) {
@@ -319,9 +317,7 @@ TEST_F(AppearanceActionsTest, AnAutoStartedEmitterIsWarmBeforeThePageIsShown) {
 
 Value GlowNode(int id) { return NodeRec(id, T({{"glow_mesh", QuadMesh(2, 2, "pic")}})); }
 Value GlowRecord(int id, int object, float time, const std::vector<std::pair<Value, Value>>& more = {}) {
-    Value r = T({{"type", "Glow"}, {"id", id}, {"object", object}, {"time", F(time)}, {"relations", BaseExits()}});
-    for (const auto& [k, v] : more) r.AsTable()->Set(k, v);
-    return r;
+    return ObjectActionRecord("Glow", id, object, time, more);
 }
 
 TEST_F(AppearanceActionsTest, GlowRecordsReadTheirKeysAndACopyTakesThem) {
