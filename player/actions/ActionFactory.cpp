@@ -12,6 +12,7 @@
 #include "player/actions/CounterAction.h"
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
+#include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
 #include "player/actions/ParticlesAction.h"
@@ -54,7 +55,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Dispatcher", &Make<DispatcherAction>},
     ActionFactory::Kind{"Drag", nullptr},                 // DragAction
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
-    ActionFactory::Kind{"Glow", nullptr},                 // GlowAction
+    ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction

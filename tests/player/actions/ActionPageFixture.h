@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/player/components/ComponentTestSupport.h"
 
@@ -38,6 +40,14 @@ inline Value Ids(std::initializer_list<int> ids) {
     Value list = L({});
     for (int i : ids) list.AsList()->Add(Value(i));
     return list;
+}
+// A record of an action kind on one node ("object"), leaving into the base exit sinks; `more`
+// adds or replaces keys.
+inline Value ObjectActionRecord(const char* type, int id, int object, float time,
+                                const std::vector<std::pair<Value, Value>>& more = {}) {
+    Value r = T({{"type", type}, {"id", id}, {"object", object}, {"time", F(time)}, {"relations", BaseExits()}});
+    for (const auto& [k, v] : more) r.AsTable()->Set(k, v);
+    return r;
 }
 // A plain node record (no components) at a position, visible or not.
 inline Value PlainNode(int id, DataVector3 position = {0, 0, 0}, bool visible = true) {

@@ -3,15 +3,20 @@
 
 #include "player/actions/ActionFactory.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Material.h"
+#include "player/actions/GlowAction.h"
 #include "player/actions/HideShowAction.h"
 #include "player/actions/ParticlesAction.h"
+#include "player/components/GlowMeshComponent.h"
 #include "player/components/ParticlesComponent.h"
 #include "tests/player/actions/ActionPageFixture.h"
 
 namespace {
 
 using namespace action_test;
+using ViziVuzuza::Actions::GlowAction;
 using ViziVuzuza::Actions::HideShowAction;
+using ViziVuzuza::Components::GlowMeshComponent;
 using ViziVuzuza::Actions::ParticlesAction;
 using ViziVuzuza::Components::ParticlesComponent;
 using Type = HideShowAction::ActionType;
@@ -226,10 +231,8 @@ TEST_F(AppearanceActionsTest, AnotherFadeOnTheSameNodeTakesItOver) {
 // --- Particles ---
 
 Value EmitterNode(int id, Value particles) { return NodeRec(id, T({{"particles", particles}})); }
-Value ParticleRecord(int id, int object, float time, std::initializer_list<std::pair<Value, Value>> more = {}) {
-    Value r = T({{"type", "Particle"}, {"id", id}, {"object", object}, {"time", F(time)}, {"relations", BaseExits()}});
-    for (const auto& [k, v] : more) r.AsTable()->Set(k, v);
-    return r;
+Value ParticleRecord(int id, int object, float time, const std::vector<std::pair<Value, Value>>& more = {}) {
+    return ObjectActionRecord("Particle", id, object, time, more);
 }
 
 TEST_F(AppearanceActionsTest, AParticleActionPlaysForItsTimeAndCompletes) {
@@ -308,6 +311,148 @@ TEST_F(AppearanceActionsTest, AnAutoStartedEmitterIsWarmBeforeThePageIsShown) {
     page->AwakeActions();
     EXPECT_GT(N(10)->particlesComponent->particleSystem->particleCount(), 15);
     EXPECT_EQ(N(11)->particlesComponent->particleSystem->particleCount(), 0) << "not auto-started: not warmed";
+}
+
+// --- Glow ---
+
+Value GlowNode(int id) { return NodeRec(id, T({{"glow_mesh", QuadMesh(2, 2, "pic")}})); }
+Value GlowRecord(int id, int object, float time, const std::vector<std::pair<Value, Value>>& more = {}) {
+    return ObjectActionRecord("Glow", id, object, time, more);
+}
+
+TEST_F(AppearanceActionsTest, GlowRecordsReadTheirKeysAndACopyTakesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Value, Value>> keys;
+        engine::Vector2 size, opacity, center, power;
+        float interval;
+        bool loop, pingPong;
+        Tween::EaseType ease;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", {}, {0, 0}, {1, 1}, {0, 0}, {0.0001f, 0.0001f}, 0, false, false, Tween::EaseType::linear},
+        {"every key",
+         {{"size", V2(1, 2)}, {"opacity", V2(0, 0.5f)}, {"center", V2(3, 4)}, {"power", V2(2, 5000)}, {"interval", F(2)},
+          {"loop", true}, {"ping_pong", true}, {"ease_type", "easeIn"}, {"ease_function", "Circ"}},
+         {1, 2}, {0, 0.5f}, {3, 4}, {2, 1000}, 2, true, true, Tween::EaseType::easeInCirc},
+        {"an unknown ease keeps the rest", {{"ease_type", "easeIn"}, {"ease_function", "Glitter"}, {"size", V2(5, 6)}},
+         {5, 6}, {1, 1}, {0, 0}, {0.0001f, 0.0001f}, 0, false, false, Tween::EaseType::linear},
+    };
+    for (const Case& c : cases) {
+        auto made = ViziVuzuza::Actions::ActionFactory::Create("Glow");
+        auto* glow = dynamic_cast<GlowAction*>(made.get());
+        ASSERT_TRUE(glow);
+        glow->Initialize(*GlowRecord(1, 10, 1, c.keys).AsTable());
+        GlowAction copy;
+        copy.Initialize(*glow);
+        for (const GlowAction* a : {static_cast<const GlowAction*>(glow), static_cast<const GlowAction*>(&copy)}) {
+            EXPECT_EQ(a->size, c.size) << c.name;
+            EXPECT_EQ(a->opacity, c.opacity) << c.name;
+            EXPECT_EQ(a->center, c.center) << c.name;
+            EXPECT_EQ(a->power, c.power) << c.name << ": clamped to 0.0001 .. 1000";
+            EXPECT_FLOAT_EQ(a->interval, c.interval) << c.name;
+            EXPECT_EQ(a->loop, c.loop) << c.name;
+            EXPECT_EQ(a->pingPong, c.pingPong) << c.name;
+            EXPECT_EQ(a->easeType, c.ease) << c.name;
+        }
+    }
+}
+
+class GlowTest : public AppearanceActionsTest {
+protected:
+    GlowMeshComponent* OpenGlow(Value record) {
+        stub->Put("pic");
+        if (!OpenPage({GlowNode(10)}, {record})) return nullptr;
+        return dynamic_cast<GlowMeshComponent*>(N(10)->meshComponent);
+    }
+    float Own(const char* property) {
+        auto* glow = dynamic_cast<GlowMeshComponent*>(N(10)->meshComponent);
+        return glow->materialsClone.empty() ? -1.0f : glow->materialsClone[0]->GetFloat(property);
+    }
+};
+
+TEST_F(GlowTest, AGlowRunsFromItsStartToItsEndValuesAndRestsWhenDone) {
+    GlowMeshComponent* glow = OpenGlow(GlowRecord(1, 10, 1.0f, {{"size", V2(10, 20)}, {"opacity", V2(0, 1)}, {"center", V2(1, 3)},
+                                                               {"power", V2(1, 2)}}));
+    ASSERT_TRUE(glow);
+    Action<GlowAction>(1)->Start();
+    EXPECT_EQ(trace.Take(), "Start>In");
+    ASSERT_FALSE(glow->materialsClone.empty()) << "drawn on the mesh's own copies";
+    Seconds(0.5f);
+    EXPECT_NEAR(Own("_Size"), 15.0f, 0.5f);
+    EXPECT_NEAR(Own("_Opacity"), 0.5f, 0.05f);
+    EXPECT_NEAR(Own("_Center"), 2.0f, 0.1f);
+    EXPECT_NEAR(Own("_Pow"), 1.5f, 0.05f);
+    EXPECT_FLOAT_EQ(glow->materials[0]->GetFloat("_Size"), GlowMeshComponent::kRestSize) << "the shared material is left alone";
+    Seconds(0.6f);
+    EXPECT_EQ(trace.Take(), "Complete>In");
+    EXPECT_FLOAT_EQ(Own("_Size"), GlowMeshComponent::kRestSize) << "at rest once complete";
+    EXPECT_FLOAT_EQ(Own("_Pow"), GlowMeshComponent::kRestPow);
+}
+
+TEST_F(GlowTest, APingPongGlowGoesThereAndBackAlongItsEase) {
+    ASSERT_TRUE(OpenGlow(GlowRecord(1, 10, 0.5f, {{"size", V2(0, 10)}, {"ping_pong", true}, {"ease_type", "easeOut"},
+                                                  {"ease_function", "Bounce"}})));
+    Action<GlowAction>(1)->Start();
+    float highest = 0;
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+        highest = std::max(highest, Own("_Size"));
+    }
+    EXPECT_LE(highest, 10.0f);
+    EXPECT_GT(highest, 9.9f);
+    EXPECT_EQ(trace.Take(), "Start>In");
+    Seconds(0.5f);
+    EXPECT_EQ(trace.Take(), "Complete>In") << "there and back in twice its time";
+}
+
+TEST_F(GlowTest, ALoopingGlowPausesBetweenRunsAndNeverCompletes) {
+    ASSERT_TRUE(OpenGlow(GlowRecord(1, 10, 0.5f, {{"size", V2(0, 10)}, {"loop", true}, {"interval", F(1.0f)}})));
+    auto* action = Action<GlowAction>(1);
+    action->Start();
+    Seconds(0.6f);
+    EXPECT_NEAR(Own("_Size"), 10.0f, 1e-3f) << "the run's end holds through the pause";
+    EXPECT_TRUE(action->tween) << "the pause";
+    Seconds(0.7f);
+    EXPECT_NEAR(Own("_Size"), 10.0f, 1e-3f) << "still pausing";
+    Seconds(0.4f);
+    EXPECT_LT(Own("_Size"), 10.0f) << "the second run has begun";
+    Seconds(3.0f);
+    EXPECT_EQ(trace.Take(), "Start>In");
+
+    // A start during a run puts the glow at rest and starts it over.
+    Seconds(0.1f);
+    action->Start();
+    EXPECT_FLOAT_EQ(Own("_Size"), 0.0f);
+    action->Stop();
+    EXPECT_EQ(trace.Take(), "Start>In, Stop>In");
+    EXPECT_FLOAT_EQ(Own("_Size"), GlowMeshComponent::kRestSize);
+    EXPECT_FALSE(action->tween);
+}
+
+TEST_F(GlowTest, AGlowHoldsWhileAPopupCoversThePage) {
+    ASSERT_TRUE(OpenGlow(GlowRecord(1, 10, 0.5f, {{"size", V2(0, 10)}})));
+    Scene* page = player->project->references.GetScene(kPage);
+    Action<GlowAction>(1)->Start();
+    Seconds(0.2f);
+    page->SetPaused(true);
+    const float held = Own("_Size");
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(Own("_Size"), held);
+    page->SetPaused(false);
+    Seconds(0.5f);
+    EXPECT_EQ(trace.Take(), "Start>In, Complete>In");
+}
+
+TEST_F(GlowTest, AGlowOnAPlainNodeOnlyStarts) {
+    ASSERT_TRUE(OpenPage({PlainNode(10), GlowNode(11)},
+                         {GlowRecord(1, 10, 0.2f), GlowRecord(2, 11, 0, {{"loop", true}, {"relations", L({Relation(kSinkBase + 1, "Complete", "Two")})}})}));
+    Action<GlowAction>(1)->Start();
+    Seconds(0.5f);
+    EXPECT_EQ(trace.Take(), "Start>In");
+    Action<GlowAction>(2)->Start();
+    Seconds(0.2f);
+    EXPECT_EQ(trace.Take(), "") << "a looping glow of no length neither spins nor completes";
 }
 
 }  // namespace

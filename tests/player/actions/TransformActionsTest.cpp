@@ -454,9 +454,7 @@ TEST_F(TransformActionsTest, ABookRotationOfAGoneNodeSaysSoOnceAndLeavesEverythi
 constexpr int kCamera = 150;  // the page's camera node, at (0, 0, -10)
 
 Value CameraRecord(int id, int object, float time, const std::vector<std::pair<Value, Value>>& more = {}) {
-    Value r = T({{"type", "Camera"}, {"id", id}, {"object", object}, {"time", F(time)}, {"relations", BaseExits()}});
-    for (const auto& [k, v] : more) r.AsTable()->Set(k, v);
-    return r;
+    return ObjectActionRecord("Camera", id, object, time, more);
 }
 
 TEST_F(TransformActionsTest, CameraRecordsReadTheirKeysAndACopyTakesThem) {
