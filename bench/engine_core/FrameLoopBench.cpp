@@ -12,7 +12,25 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Transform.h"
 
+// Peer: the same number of virtual Update calls with nothing else around them. Outside the
+// anonymous namespace, as the engine's base class is: there the compiler knows every class
+// derived from the base and turns the loop into inline increments, which is no call at all.
+namespace frame_loop_peer {
+struct PlainBase {
+    virtual ~PlainBase() = default;
+    virtual void Update() = 0;
+};
+struct PlainSpinner : PlainBase {
+    void Update() override;
+    int64_t count = 0;
+};
+__attribute__((noinline)) void PlainSpinner::Update() { ++count; }
+}  // namespace frame_loop_peer
+
 namespace {
+
+using frame_loop_peer::PlainBase;
+using frame_loop_peer::PlainSpinner;
 
 // Each object counts its own calls, so the compiler cannot fold the calls of a loop together.
 class Spinner : public engine::Behaviour {
@@ -42,16 +60,6 @@ void BM_EngineFrameWithBehaviours(benchmark::State& state) {
     engine.Reset();
 }
 BENCHMARK(BM_EngineFrameWithBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// Peer: the same number of virtual Update calls with nothing else around them.
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainSpinner : PlainBase {
-    void Update() override { ++count; }
-    int64_t count = 0;
-};
 
 // Built out of the optimiser's sight, as the engine's behaviours are.
 __attribute__((noinline)) std::unique_ptr<PlainBase> MakePlain() {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/BehaviourPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,17 @@ void Guarded(Behaviour* b, const char* callback, F&& f) {
 }
 
 }  // namespace
+
+void* Behaviour::operator new(std::size_t size) {
+    return BehaviourPool::usedByBehaviours() ? BehaviourPool::Allocate(size) : ::operator new(size);
+}
+
+void Behaviour::operator delete(void* p, std::size_t size) noexcept {
+    if (BehaviourPool::usedByBehaviours())
+        BehaviourPool::Free(p, size);
+    else
+        ::operator delete(p, size);
+}
 
 Behaviour::Behaviour(const Behaviour& other) : Object(other), enabled_(other.enabled_) {}
 

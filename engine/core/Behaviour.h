@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -28,6 +30,13 @@ public:
     Behaviour(const Behaviour& other);
     Behaviour& operator=(const Behaviour&) = delete;
     ~Behaviour() override;
+
+    // Behaviours are packed together in the BehaviourPool, so the frame loop's walk over them
+    // stays in a few blocks of memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept { ::operator delete(p, size, align); }
 
     Entity* entity() const { return entity_; }
     Transform& transform() const;

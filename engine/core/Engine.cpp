@@ -109,8 +109,9 @@ void Engine::ForEachIn(int list, F&& f) {
     ++iterating_;
     std::vector<ListEntry>& items = lists_[list].items;
     size_t n = items.size();
-    // Behaviours lie apart in memory, each next to its entity; fetching a few ahead lets those
-    // reads overlap instead of waiting for each in turn.
+    // Behaviours sit together in their pool, but in enable order only while nothing was freed
+    // and reused between them (and apart, each next to its entity, in sanitizer builds); fetching
+    // a few ahead lets those reads overlap instead of waiting for each in turn.
     constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(items[i + kAhead].behaviour);
