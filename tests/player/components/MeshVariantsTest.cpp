@@ -96,6 +96,18 @@ TEST_F(MeshVariantsTest, AScaledTapZoneTakesTouchesOverItsAreaAndDrawsNothing) {
     EXPECT_FALSE(box->enabled()) << "a reset forgets the listeners";
 }
 
+TEST_F(MeshVariantsTest, ACopyOfATapZoneGetsABoxOfItsOwn) {
+    Scene* page = Page({TapZoneNode(1, 20, 30), NodeRec(2, T({{"tapzone", T({{"original", 1}})}}), {40, 0, 0})});
+    Show(page);
+    ASSERT_TRUE(Mesh(1) && Mesh(2));
+    auto* own = dynamic_cast<engine::BoxCollider*>(Mesh(2)->meshCollider);
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, Mesh(1)->meshCollider);
+    EXPECT_EQ(own->entity(), N(2)->entity());
+    EXPECT_FALSE(own->enabled());
+    EXPECT_EQ(Mesh(2)->meshRenderer, nullptr);
+}
+
 // --- Frame animations ---
 
 TEST_F(MeshVariantsTest, TheDefaultFrameIsClampedAndShownAtEachReset) {
