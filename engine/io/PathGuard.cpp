@@ -51,7 +51,9 @@ std::optional<std::string> PathGuard::Resolve(const std::string& root, std::stri
     std::string realRoot = RealPath(base).value_or(base);
     std::string current = realRoot;
     for (std::string_view seg : segments) {
-        std::string next = current == "/" ? "/" + std::string(seg) : current + "/" + std::string(seg);
+        std::string next = current;
+        if (next != "/") next += '/';
+        next += seg;
         struct stat st {};
         if (::lstat(next.c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR) break;  // nothing further exists to redirect us
