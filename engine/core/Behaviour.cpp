@@ -45,7 +45,7 @@ void Behaviour::operator delete(void* p, std::size_t size) noexcept {
     if (BehaviourPool::usedByBehaviours())
         BehaviourPool::Free(p, size);
     else
-        ::operator delete(p, size);
+        ::operator delete(p);
 }
 
 Behaviour::Behaviour(const Behaviour& other) : Object(other), enabled_(other.enabled_) {}

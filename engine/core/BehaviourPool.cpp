@@ -88,7 +88,7 @@ void BehaviourPool::Free(void* p, size_t size) noexcept {
     if (!p) return;
     if (size == 0) size = 1;
     if (size > kMaxSize) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     const size_t slot = (size + kGranule - 1) / kGranule * kGranule;
