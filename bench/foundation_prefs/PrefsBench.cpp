@@ -214,14 +214,9 @@ BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratios (time of the first over the second):\n");
-    reporter.Ratio("Prefs load / read + decode", "BM_PrefsLoad", "BM_ReadDecode", "peer doing the same work");
-    reporter.Ratio("Prefs save / encode + write + fsync", "BM_PrefsSave", "BM_EncodeWriteSync",
-                   "peer without the temporary file and rename");
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.Ratio("Prefs load / read + decode", "BM_PrefsLoad", "BM_ReadDecode", "peer doing the same work");
+        reporter.Ratio("Prefs save / encode + write + fsync", "BM_PrefsSave", "BM_EncodeWriteSync",
+                       "peer without the temporary file and rename");
+    });
 }

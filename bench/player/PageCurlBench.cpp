@@ -227,21 +227,16 @@ BENCHMARK(FramePlainPage)->Name("Frame/PlainPage/1280x720")->Unit(benchmark::kMi
 BENCHMARK(FramePageCurl)->Name("Frame/PageCurl/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratios (time of the first over the second):\n");
-    reporter.Ratio("page curl mesh update / plain loop writing 2,888 vertices", "PageFlipMeshUpdate",
-                   "PlainVertexLoop", "peer");
-    reporter.Ratio("page curl mesh update / memcpy of 2,888 vertices", "PageFlipMeshUpdate", "MemcpyVertices",
-                   "floor");
-    reporter.Ratio("curl maths (400 points) / plain loop writing 2,888 vertices", "PageFlipCurlMaths",
-                   "PlainVertexLoop", "share of the maths");
-    reporter.Ratio("vertex helper into the mesh / plain loop writing 2,888 vertices", "VertexHelperFillMesh",
-                   "PlainVertexLoop", "share of the mesh copy");
-    reporter.Ratio("frame with a page curl / plain page frame, 1280 x 720", "Frame/PageCurl/1280x720/real_time",
-                   "Frame/PlainPage/1280x720/real_time", "goal: at most 1.5");
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.Ratio("page curl mesh update / plain loop writing 2,888 vertices", "PageFlipMeshUpdate",
+                       "PlainVertexLoop", "peer");
+        reporter.Ratio("page curl mesh update / memcpy of 2,888 vertices", "PageFlipMeshUpdate", "MemcpyVertices",
+                       "floor");
+        reporter.Ratio("curl maths (400 points) / plain loop writing 2,888 vertices", "PageFlipCurlMaths",
+                       "PlainVertexLoop", "share of the maths");
+        reporter.Ratio("vertex helper into the mesh / plain loop writing 2,888 vertices", "VertexHelperFillMesh",
+                       "PlainVertexLoop", "share of the mesh copy");
+        reporter.Ratio("frame with a page curl / plain page frame, 1280 x 720", "Frame/PageCurl/1280x720/real_time",
+                       "Frame/PlainPage/1280x720/real_time", "goal: at most 1.5");
+    });
 }

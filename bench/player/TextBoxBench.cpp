@@ -200,15 +200,10 @@ BENCHMARK(PlainFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FadeFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratios (time of the first over the second):\n");
-    reporter.Ratio("text box layout and mesh / HarfBuzz shaping", "TextBoxLayout", "ShapeOnly", "goal at most 2x");
-    reporter.Ratio("outlined text mesh (9 copies) / HarfBuzz shaping", "OutlinedTextMesh", "ShapeOnly",
-                   "the tap's text and its eight outline copies");
-    reporter.Ratio("fade frame / plain frame", "FadeFrame", "PlainFrame", "goal at most 1.2x, no relayout");
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.Ratio("text box layout and mesh / HarfBuzz shaping", "TextBoxLayout", "ShapeOnly", "goal at most 2x");
+        reporter.Ratio("outlined text mesh (9 copies) / HarfBuzz shaping", "OutlinedTextMesh", "ShapeOnly",
+                       "the tap's text and its eight outline copies");
+        reporter.Ratio("fade frame / plain frame", "FadeFrame", "PlainFrame", "goal at most 1.2x, no relayout");
+    });
 }

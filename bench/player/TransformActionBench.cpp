@@ -121,13 +121,8 @@ BENCHMARK(TransformActionsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawMoveTweensFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratios (time of the first over the second):\n");
-    reporter.Ratio("5,000 transform actions / 5,000 raw move tweens, one frame", "TransformActionsFrame",
-                   "RawMoveTweensFrame", "peer, goal at most 1.3x");
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.Ratio("5,000 transform actions / 5,000 raw move tweens, one frame", "TransformActionsFrame",
+                       "RawMoveTweensFrame", "peer, goal at most 1.3x");
+    });
 }

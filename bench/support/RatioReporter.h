@@ -52,3 +52,17 @@ private:
     std::map<std::string, double> best_;
     std::map<std::string, double> medians_;
 };
+
+// The main of a benchmark program that prints ratios after its table; `ratios` prints them
+// through the reporter's Ratio.
+template <class Ratios>
+int RunWithRatios(int argc, char** argv, Ratios ratios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("ratios (time of the first over the second):\n");
+    ratios(static_cast<const RatioReporter&>(reporter));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -257,19 +257,7 @@ void ParticlesComponent::Initialize(MeshComponent& m) {
     particleSystem->SetParticleMesh(mesh.get());
     if (!materials.empty()) particleSystem->SetSharedMaterials(materials);
     particleSystem->settings = source->particleSystem->settings;
-    prewarm = source->prewarm;
-    drift = source->drift;
-    hasDrift = source->hasDrift;
-    isPointShape = source->isPointShape;
-    impulse = source->impulse;
-    shots = source->shots;
-    shotsCount = source->shotsCount;
-    shotsStep = source->shotsStep;
-    shotsParticles = source->shotsParticles;
-    minLifeTime = source->minLifeTime;
-    maxLifeTime = source->maxLifeTime;
-    minRotation = source->minRotation;
-    maxRotation = source->maxRotation;
+    static_cast<ParticlesRecordSettings&>(*this) = *source;
     SetRendererSortingOrder(sortingOrder);
 }
 

@@ -30,7 +30,23 @@ namespace ViziVuzuza::Components {
 //
 // Timers (the shots and the timed stop) are tweens whose target is the component, so Pause and
 // Stop reach them by target.
-class ParticlesComponent : public MeshComponent {
+// What the component reads from its record beside the engine system's settings; a run-time copy
+// takes it whole.
+struct ParticlesRecordSettings {
+    engine::Vector3 drift;  // half the record's drift: the jitter bound per axis
+    bool hasDrift = false;
+    float minLifeTime = 1.0f, maxLifeTime = 1.0f;
+    float minRotation = 1.0f, maxRotation = 1.0f;  // degrees
+    bool prewarm = false;
+    bool shots = false;
+    int32_t shotsCount = 0;
+    int32_t shotsParticles = 0;
+    float shotsStep = 0.0f;
+    float impulse = 0.0f;
+    bool isPointShape = false;
+};
+
+class ParticlesComponent : public MeshComponent, public ParticlesRecordSettings {
 public:
     ParticlesComponent();
     ~ParticlesComponent() override;
@@ -40,18 +56,8 @@ public:
     std::vector<engine::Vector3> verticesTemporary;
     std::string shaderName;
     bool noMaterials = false;
-    engine::Vector3 drift;  // half the record's drift: the jitter bound per axis
-    bool hasDrift = false;
-    float minLifeTime = 1.0f, maxLifeTime = 1.0f;
-    float minRotation = 1.0f, maxRotation = 1.0f;  // degrees
-    bool prewarm = false, prewarming = false;
+    bool prewarming = false;
     bool playing = false;
-    bool shots = false;
-    int32_t shotsCount = 0;
-    int32_t shotsParticles = 0;
-    float shotsStep = 0.0f;
-    float impulse = 0.0f;
-    bool isPointShape = false;
     engine::Quaternion prevQuaternion;
 
     float MaxLifeTime() const { return maxLifeTime; }

@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
 """The layering check on small made-up source trees: each case writes a few files with include
 lines and expects the check to pass or to name the file, the line and the rule."""
-import importlib.machinery
-import importlib.util
 import os
 import sys
 import tempfile
+import types
 import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layering")
-loader = importlib.machinery.SourceFileLoader("check_layering", SCRIPT)
-spec = importlib.util.spec_from_loader("check_layering", loader)
-layering = importlib.util.module_from_spec(spec)
-loader.exec_module(layering)
+# The script has no .py ending, so it is loaded by hand as a module of its own.
+layering = types.ModuleType("check_layering")
+layering.__file__ = SCRIPT
+with open(SCRIPT) as source:
+    exec(compile(source.read(), SCRIPT, "exec"), layering.__dict__)
 
 
 def run(files):

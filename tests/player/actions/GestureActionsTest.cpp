@@ -37,12 +37,11 @@ using action_test::kPage;
 using action_test::kSinkBase;
 using action_test::Sink;
 
-class GestureActionsTest : public ComponentFixture {
+class GestureActionsTest : public action_test::ActionPageFixture {
 protected:
     void SetUp() override {
-        ComponentFixture::SetUp();
-        events = engine::Entity::Create("EventSystem")->AddBehaviour<engine::EventSystem>();
-        events->entity()->AddBehaviour<engine::PointerInputModule>();
+        ActionPageFixture::SetUp();
+        events = engine::PointerInputModule::CreateEventSystem();
     }
 
     // A square picture node of the page.
@@ -56,34 +55,6 @@ protected:
         for (const char* exit : exits) list.AsList()->Add(Relation(kSinkBase + i++, exit, "In"));
         return list;
     }
-    // Opens a one-page book of these nodes and action records and shows the page; the sinks take
-    // the exit points' names in the order given.
-    Scene* OpenPage(std::initializer_list<Value> nodes, std::initializer_list<Value> actions,
-                    std::initializer_list<const char*> sinks) {
-        Value nodeList = L({CameraNode(150)});
-        for (const Value& n : nodes) nodeList.AsList()->Add(n);
-        Value actionList = L(actions);
-        if (!Open(Book({SceneRec(kPage, "scene2d", {{"nodes", nodeList}, {"actions", actionList}})}))) return nullptr;
-        Scene* page = player->project->references.GetScene(kPage);
-        int i = 0;
-        for (const char* name : sinks) {
-            auto sink = std::make_unique<Sink>(trace, name);
-            sink->id = kSinkBase + i++;
-            sink->scene = page;
-            sink->project = page->project;
-            player->project->references.SetAction(sink->id, sink.get());
-            page->Adopt(std::move(sink));
-        }
-        Show(page);
-        Frame();
-        trace.Take();
-        return page;
-    }
-    template <class T>
-    T* Action(int id) {
-        return dynamic_cast<T*>(player->project->references.GetAction(id));
-    }
-
     // A finger down at one point and up at another, a frame each.
     void Touch(Vector2 down, Vector2 up, int finger = 0) {
         engine::Input::InjectTouch(finger, TouchPhase::Began, down);
