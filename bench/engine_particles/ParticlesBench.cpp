@@ -116,7 +116,6 @@ void StepPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(StepPlainLoop)->Name("Step/10000Particles/PlainArrays")->Unit(benchmark::kMicrosecond);
 
-GlContext* Context() { return BenchGlContext(); }
 
 struct ParticleScene {
     std::unique_ptr<Material> material;
@@ -141,11 +140,8 @@ struct ParticleScene {
 
 template <class Body>
 void GlFrames(benchmark::State& state, Body body) {
-    GlContext* context = Context();
-    if (!context) {
-        state.SkipWithError("no GL ES 3.0 context");
-        return;
-    }
+    GlContext* context = BenchGlContext(state);
+    if (!context) return;
     RenderSystem::Instance().SetBackend(std::make_unique<GlBackend>(context, false));
     RenderSystem::Instance().SetFrameSize(1280, 720);
     {

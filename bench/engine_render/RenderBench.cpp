@@ -164,14 +164,10 @@ void SubmitPlainSortedArray(benchmark::State& state) {
 }
 BENCHMARK(SubmitPlainSortedArray)->Name("Submit/2000QuadRenderers/PlainSortedArray")->Unit(benchmark::kMicrosecond);
 
-GlContext* Context() { return BenchGlContext(); }
 
 void FrameThroughGlBackend(benchmark::State& state) {
-    GlContext* context = Context();
-    if (!context) {
-        state.SkipWithError("no GL ES 3.0 context");
-        return;
-    }
+    GlContext* context = BenchGlContext(state);
+    if (!context) return;
     RenderSystem::Instance().SetBackend(std::make_unique<GlBackend>(context, false));
     RenderSystem::Instance().SetFrameSize(1280, 720);
     {
@@ -188,11 +184,8 @@ BENCHMARK(FrameThroughGlBackend)->Name("Frame/500TexturedQuads/GlBackend")->Unit
 
 // The same frame by hand: one program, one quad buffer, a uniform and a draw per quad.
 void FrameRawGlLoop(benchmark::State& state) {
-    GlContext* context = Context();
-    if (!context) {
-        state.SkipWithError("no GL ES 3.0 context");
-        return;
-    }
+    GlContext* context = BenchGlContext(state);
+    if (!context) return;
     Shader* shader = Shader::Find("ViziVuzuza/Default");
     GlProgram program;
     std::string log;

@@ -148,14 +148,13 @@ void MemcpyVertices(benchmark::State& state) {
     }
 }
 
-engine::GlContext* Context() { return BenchGlContext(); }
 
 // A page on screen: its camera and a full-screen picture on a canvas.
 struct PageFrame {
     PageFrame() {
         engine::Engine::Instance().Reset();
         engine::Screen::SetSize(1280, 720);
-        engine::RenderSystem::Instance().SetBackend(std::make_unique<engine::GlBackend>(Context(), false));
+        engine::RenderSystem::Instance().SetBackend(std::make_unique<engine::GlBackend>(BenchGlContext(), false));
         engine::RenderSystem::Instance().SetFrameSize(1280, 720);
         auto* camera = engine::Entity::Create("PageCamera")->AddBehaviour<engine::Camera>();
         camera->cullingMask = ~(1u << ViziVuzuza::ScreenFlip::OverlayLayer);
@@ -186,20 +185,14 @@ struct PageFrame {
 };
 
 void FramePlainPage(benchmark::State& state) {
-    if (!Context()) {
-        state.SkipWithError("no GL ES 3.0 context");
-        return;
-    }
+    if (!BenchGlContext(state)) return;
     PageFrame page;
     for (auto _ : state) PageFrame::Draw();
     engine::gl.Finish();
 }
 
 void FramePageCurl(benchmark::State& state) {
-    if (!Context()) {
-        state.SkipWithError("no GL ES 3.0 context");
-        return;
-    }
+    if (!BenchGlContext(state)) return;
     PageFrame page;
     ViziVuzuza::ScreenFlip* flip = ViziVuzuza::ScreenFlip::Create(nullptr, nullptr);
     PageFrame::Draw();

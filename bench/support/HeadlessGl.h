@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <benchmark/benchmark.h>
+
 #include "engine/render/gl/GlContext.h"
 
 // The one headless GL context of a benchmark program, 1280 x 720 on the offscreen driver, made
@@ -17,4 +19,11 @@ inline engine::GlContext* BenchGlContext() {
         return engine::GlContext::Create(options);
     }();
     return context.get();
+}
+
+// The same, or none with the benchmark marked skipped.
+inline engine::GlContext* BenchGlContext(benchmark::State& state) {
+    engine::GlContext* context = BenchGlContext();
+    if (!context) state.SkipWithError("no GL ES 3.0 context");
+    return context;
 }

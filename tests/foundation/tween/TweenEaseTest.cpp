@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/tween/Tween.h"
+#include "tests/foundation/tween/PennerEquations.h"
 
 // The eases against the published easing equations in their (t, b, c, d) form, evaluated in
 // double precision with b = 0, c = 1, d = 1. Where books were authored against a variant (the expo
@@ -16,20 +17,8 @@ namespace {
 using Reference = std::function<double(double t)>;
 constexpr double kPi = 3.14159265358979323846;
 
-double OutBounce(double t) {
-    if (t < 1 / 2.75) return 7.5625 * t * t;
-    if (t < 2 / 2.75) {
-        t -= 1.5 / 2.75;
-        return 7.5625 * t * t + 0.75;
-    }
-    if (t < 2.5 / 2.75) {
-        t -= 2.25 / 2.75;
-        return 7.5625 * t * t + 0.9375;
-    }
-    t -= 2.625 / 2.75;
-    return 7.5625 * t * t + 0.984375;
-}
-double InBounce(double t) { return 1 - OutBounce(1 - t); }
+using penner::InBounce;
+using penner::OutBounce;
 
 double InElastic(double t, double p) {
     if (t == 0) return 0;

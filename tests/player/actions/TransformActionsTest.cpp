@@ -9,6 +9,7 @@
 #include "player/actions/CameraAction.h"
 #include "player/actions/EaseTable.h"
 #include "player/actions/TransformAction.h"
+#include "tests/foundation/tween/PennerEquations.h"
 #include "tests/player/actions/ActionPageFixture.h"
 
 namespace {
@@ -23,20 +24,8 @@ using Ease = Tween::EaseType;
 // Robert Penner's easing equations with b = 0, c = 1, d = 1, in double precision, written from
 // his published formulas (not from the tween engine).
 namespace penner {
-double OutBounce(double t) {
-    if (t < 1 / 2.75) return 7.5625 * t * t;
-    if (t < 2 / 2.75) {
-        t -= 1.5 / 2.75;
-        return 7.5625 * t * t + 0.75;
-    }
-    if (t < 2.5 / 2.75) {
-        t -= 2.25 / 2.75;
-        return 7.5625 * t * t + 0.9375;
-    }
-    t -= 2.625 / 2.75;
-    return 7.5625 * t * t + 0.984375;
-}
-double InBounce(double t) { return 1 - OutBounce(1 - t); }
+using ::penner::InBounce;
+using ::penner::OutBounce;
 // The in-out form every family shares: the in curve on the first half, the out curve on the second.
 double InOut(double (*in)(double), double (*out)(double), double t) {
     return t < 0.5 ? 0.5 * in(2 * t) : 0.5 + 0.5 * out(2 * t - 1);
