@@ -8,27 +8,27 @@
 #include "store/UIController.h"
 
 void ButtonController::Start() {
-    _tag = entity()->name;
+    tag = entity()->name;
     if (!hover) return;
-    _color = hover->color();
+    color = hover->color();
     SetHoverAlpha(0.0f);
 }
 
 void ButtonController::SetHoverAlpha(float alpha) {
-    _color.a = alpha;
-    if (hover) hover->SetColor(_color);
+    color.a = alpha;
+    if (hover) hover->SetColor(color);
 }
 
 void ButtonController::OnPointerDown(engine::PointerEventData&) {
     UIController::PlayClickSound();
     if (!hover) return;
-    Tween::Stop(hover, _tag);
+    Tween::Stop(hover, tag);
     SetHoverAlpha(1.0f);
 }
 
 void ButtonController::OnPointerUp(engine::PointerEventData&) {
     if (!hover) return;
-    Tween::Stop(hover, _tag);
+    Tween::Stop(hover, tag);
     engine::Handle<ButtonController> self(this);
     Tween::Value(0.5f)
         ->From(1.0f)
@@ -36,7 +36,7 @@ void ButtonController::OnPointerUp(engine::PointerEventData&) {
         ->OnUpdate([self](float v) {
             if (ButtonController* button = self.get()) button->SetHoverAlpha(v);
         })
-        ->Tags({_tag})
+        ->Tags({tag})
         ->Target(hover)
         ->Start();
 }

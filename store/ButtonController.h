@@ -15,9 +15,9 @@ class UIImage;
 class ButtonController : public engine::Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:
     engine::UIImage* hover = nullptr;
-    engine::Color _color{1, 1, 1, 1};
+    engine::Color color{1, 1, 1, 1};
     // The tween tag of this button's highlight: its entity's name.
-    std::string _tag;
+    std::string tag;
 
     void Start() override;
     void OnPointerDown(engine::PointerEventData& eventData) override;

@@ -6,7 +6,7 @@
 void UISafeAreaResizer::Update() {
     if (panels.empty()) return;
     const engine::Rect area = engine::Screen::safeArea();
-    if (area == _lastSafeArea) return;
+    if (area == lastSafeArea_) return;
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
     if (width <= 0 || height <= 0) return;
@@ -14,5 +14,5 @@ void UISafeAreaResizer::Update() {
     const engine::Vector2 max{(area.x + area.width) / width, (area.y + area.height) / height};
     for (engine::RectTransform* panel : panels)
         if (panel) panel->SetAnchors(min, max);
-    _lastSafeArea = area;
+    lastSafeArea_ = area;
 }

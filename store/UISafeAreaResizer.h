@@ -15,7 +15,7 @@ class RectTransform;
 class UISafeAreaResizer : public engine::Behaviour {
 public:
     std::vector<engine::RectTransform*> panels;
-    engine::Rect _lastSafeArea{0, 0, 0, 0};
+    engine::Rect lastSafeArea_{0, 0, 0, 0};
 
     void Update() override;
 };

@@ -585,10 +585,8 @@ void UITextComponent::Update() {
         p = p + scene->sceneCamera->renderCamera->transform().position() + Vector3(0, 0, scene->sceneCamera->Zoom());
     const Vector3 w = t.lossyScale();
     if (!SameVector(p, savedPosition) || !SameVector(w, savedScale)) {
-        if (!SameVector(w, savedScale))
-            CreateMesh(nullptr);
-        else
-            UpdateClipping();
+        // A move alone needs only the clipping, which the frame has just updated.
+        if (!SameVector(w, savedScale)) CreateMesh(nullptr);
         savedPosition = p;
         savedScale = w;
     }

@@ -72,7 +72,7 @@ Language* Data::LanguageFor(const std::string& localeKey) const {
     return nullptr;
 }
 
-Language* Data::CurrentLanguageData() const { return LanguageFor(_langSuffix); }
+Language* Data::CurrentLanguageData() const { return LanguageFor(langSuffix_); }
 
 const std::string& Data::RetinaSuffix() {
     if (!Retina()) Retina() = std::max(engine::Screen::width(), engine::Screen::height()) > 1200 ? "@2x" : "";

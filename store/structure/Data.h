@@ -28,8 +28,8 @@ public:
     // Locale key to locale, in file order.
     std::vector<std::pair<std::string, std::unique_ptr<Language>>> languages;
 
-    const std::string& LanguageSuffix() const { return _langSuffix; }
-    void SetLanguageSuffix(std::string value) { _langSuffix = std::move(value); }
+    const std::string& LanguageSuffix() const { return langSuffix_; }
+    void SetLanguageSuffix(std::string value) { langSuffix_ = std::move(value); }
     // The locale under LanguageSuffix, or null.
     Language* CurrentLanguageData() const;
     Language* LanguageFor(const std::string& localeKey) const;
@@ -44,7 +44,7 @@ private:
     // `owned`: the tree was decoded here and nobody else holds it, so texts may be moved out.
     static std::unique_ptr<Data> Build(const Value& tree, bool owned);
 
-    std::string _langSuffix;
+    std::string langSuffix_;
 };
 
 }  // namespace BookStore::Structure

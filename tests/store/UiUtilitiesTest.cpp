@@ -208,7 +208,7 @@ TEST_F(UiUtilitiesTest, APressLightsTheButtonAndEachReleaseFadesItFromFull) {
     auto* button = e->AddBehaviour<ButtonController>();
     button->hover = hover;
     Step();
-    EXPECT_EQ(button->_tag, "play");
+    EXPECT_EQ(button->tag, "play");
     EXPECT_EQ(hover->color().a, 0.0f) << "hidden until pressed";
     EXPECT_EQ(hover->color().r, 0.2f);
 
