@@ -102,6 +102,48 @@ bool Inside(const fs::path& inner, const fs::path& outer) {
     return oEnd == o.end();
 }
 
+// A book may keep its scenes one file each in "scenes/": every "scenes/*.json" (in name order)
+// holds one scene record or a list of them, appended to the record's "scenes" after those that
+// book.json itself lists. Lets several authors work on one book without touching one file.
+bool AppendSceneFiles(const fs::path& source, Hashtable& record, std::ostream& err) {
+    const fs::path folder = source / "scenes";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return true;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().extension() == ".json" &&
+            entry.path().filename().string().rfind('.', 0) != 0)
+            files.push_back(entry.path());
+    if (ec) {
+        err << "bookpack: " << folder.string() << ": " << ec.message() << "\n";
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    ListPtr scenes;
+    if (const Value* existing = record.Get("scenes"); existing && existing->IsList()) {
+        scenes = existing->AsList();
+    } else if (existing && !existing->IsNull()) {
+        err << "bookpack: " << (source / "book.json").string() << ": \"scenes\" must be a list\n";
+        return false;
+    } else {
+        scenes = std::make_shared<ArrayList>();
+        record.Set("scenes", Value(scenes));
+    }
+    for (const auto& file : files) {
+        Value value;
+        if (!ReadTypedJson(file.string(), value, err)) return false;
+        if (value.IsTable()) {
+            scenes->Add(value);
+        } else if (value.IsList()) {
+            for (const Value& scene : *value.AsList()) scenes->Add(scene);
+        } else {
+            err << "bookpack: " << file.string() << ": a scene file holds a scene object or a list of them\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 // The record's "groups" as group name -> member file names, for the files the source holds.
 bool ReadGroups(const Hashtable& record, const std::set<std::string>& present,
                 std::vector<std::pair<std::string, std::vector<std::string>>>& groups, std::ostream& err) {
@@ -236,6 +278,10 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
             err << "bookpack: warning: " << it->path().string() << ": links are not copied\n";
             continue;
         }
+        if (rel == "scenes" && it->is_directory()) {
+            it.disable_recursion_pending();  // scene records, merged into the book record
+            continue;
+        }
         if (it->is_regular_file() && rel != "book.json") assets.push_back(rel);
     }
     if (ec) {
@@ -245,6 +291,7 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
     std::sort(assets.begin(), assets.end());
 
     Hashtable& table = *record.AsTable();
+    if (!AppendSceneFiles(source, table, err)) return 1;
     std::set<std::string> present;
     for (const auto& a : assets) present.insert(a.generic_string());
     // With --bundle, the files of each group go into its bundle instead of lying loose.

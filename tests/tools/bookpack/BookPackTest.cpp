@@ -136,6 +136,29 @@ TEST_F(BookPackBuild, RefusesAPackageInsideTheSourceAndWarnsAboutMissingFiles) {
     EXPECT_NE(err.find("the book record must be an object"), std::string::npos);
 }
 
+TEST_F(BookPackBuild, SceneFilesJoinTheBookInNameOrderAndAreNotCopiedAsAssets) {
+    WriteText(src / "book.json", "{\"uuid\": \"b1\", \"scenes\": [{\"id\": 1}]}");
+    fs::create_directories(src / "scenes");
+    WriteText(src / "scenes" / "20-two.json", "[{\"id\": 3}, {\"id\": 4}]");
+    WriteText(src / "scenes" / "10-one.json", "{\"id\": 2}");
+    WriteText(src / "scenes" / "notes.txt", "not a scene");
+    const fs::path out = dir / "pkg";
+    std::string stdoutText, err;
+    ASSERT_EQ(RunTool({"build", src.string(), out.string()}, stdoutText, err), 0) << err;
+    const TablePtr record = Record(out / "out.data");
+    ASSERT_TRUE(record);
+    const ListPtr scenes = record->Get("scenes")->AsList();
+    ASSERT_TRUE(scenes);
+    ASSERT_EQ(scenes->Count(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ((*scenes)[i].AsTable()->Get("id")->AsInt(), i + 1);
+    EXPECT_FALSE(fs::exists(out / "scenes"));
+
+    // A scene file that is not a scene names itself.
+    WriteText(src / "scenes" / "30-bad.json", "7");
+    EXPECT_EQ(RunTool({"build", src.string(), (dir / "pkg2").string()}, stdoutText, err), 1);
+    EXPECT_NE(err.find("30-bad.json: a scene file holds a scene object"), std::string::npos) << err;
+}
+
 TEST(BookPack, TheBuiltToolRunsAsAProgram) {
     TempDir dir;
     WriteText(dir / "in.json", "{\"n\": {\"$f32\": 0.5}}");
