@@ -24,6 +24,8 @@ CREATE TABLE IF NOT EXISTS preferences (account INTEGER NOT NULL, name TEXT NOT 
 CREATE TABLE IF NOT EXISTS favourites (account INTEGER NOT NULL, book TEXT NOT NULL, PRIMARY KEY (account, book));
 CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, received INTEGER NOT NULL,
   account INTEGER NOT NULL, platform TEXT, store TEXT, name TEXT, record TEXT);
+-- A batch sent again after its reply was lost adds nothing: each record carries its own index and time.
+CREATE UNIQUE INDEX IF NOT EXISTS events_once ON events(account, record);
 CREATE TABLE IF NOT EXISTS versions (account INTEGER NOT NULL, platform TEXT NOT NULL, version TEXT NOT NULL,
   device_id TEXT NOT NULL, PRIMARY KEY (account, platform, version, device_id));
 CREATE TABLE IF NOT EXISTS rates (id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT, platform TEXT, store TEXT,
@@ -213,7 +215,7 @@ std::vector<std::string> ServerDatabase::Favourites(int64_t accountId) {
 void ServerDatabase::AddEvent(int64_t accountId, const std::string& platform, const std::string& store, const std::string& name,
                               const std::string& json) {
     std::lock_guard lock(mutex_);
-    Statement(db_, "INSERT INTO events (received, account, platform, store, name, record) VALUES (?, ?, ?, ?, ?, ?)")
+    Statement(db_, "INSERT OR IGNORE INTO events (received, account, platform, store, name, record) VALUES (?, ?, ?, ?, ?, ?)")
         .Bind(Now()).Bind(accountId).Bind(platform).Bind(store).Bind(name).Bind(json).Step();
 }
 
