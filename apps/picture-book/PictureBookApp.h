@@ -7,6 +7,7 @@
 #include "apps/picture-book/AppOptions.h"
 
 namespace engine {
+class CaptureAudioSink;
 class GlContext;
 class SdlInputPump;
 }  // namespace engine
@@ -43,6 +44,10 @@ public:
     bool WaitForBook(std::chrono::duration<double> limit);
     void Step();
     bool WriteScreenshot(std::string& error);
+    // --page: switches to the page and waits (on the stepped clock) until it shows.
+    bool GoToStartPage(std::string& error);
+    // --audio-out: what was mixed so far, as a WAV file.
+    bool WriteAudio(std::string& error);
     // Start, the frames and the screenshot; every failure is one line on stderr. The exit status:
     // 0, or 1 when something failed or the book did not open.
     int Run();
@@ -67,6 +72,7 @@ private:
     std::string screenshot_;
     std::unique_ptr<engine::GlContext> context_;
     std::unique_ptr<engine::SdlInputPump> pump_;
+    engine::CaptureAudioSink* capture_ = nullptr;  // --audio-out; owned by the audio system
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
     BookState bookState_ = BookState::None;
