@@ -16,6 +16,7 @@
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
@@ -61,7 +62,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
-    ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
+    ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
     ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
