@@ -26,6 +26,7 @@
 #include "player/Scene.h"
 #include "player/ScreenOrientationManager.h"
 #include "player/assets/AssetsManager.h"
+#include "player/hud/HUD.h"
 #include "player/components/BaseComponent.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
@@ -67,6 +68,7 @@ void Player::Initialize() {
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
     ConnectAssetsManager();
+    HUD::CreateOverlays(*this);
     OpenSettings(data);
 }
 

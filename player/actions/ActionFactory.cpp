@@ -15,9 +15,12 @@
 #include "player/actions/CounterAction.h"
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
+#include "player/actions/DragAction.h"
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/InfluenceAction.h"
+#include "player/actions/InstantiateAction.h"
 #include "player/actions/MessageReceiverAction.h"
 #include "player/actions/MoveByPathAction.h"
 #include "player/actions/OpenURL.h"
@@ -31,6 +34,7 @@
 #include "player/actions/ScreenshotAction.h"
 #include "player/actions/SendMessageAction.h"
 #include "player/actions/SenderAction.h"
+#include "player/actions/ScreenTapAction.h"
 #include "player/actions/SequenceAction.h"
 #include "player/actions/SetParentAction.h"
 #include "player/actions/SwipeAction.h"
@@ -69,13 +73,13 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Counter", &Make<CounterAction>},
     ActionFactory::Kind{"CustomComplete", &Make<CustomCompleteAction>},
     ActionFactory::Kind{"Dispatcher", &Make<DispatcherAction>},
-    ActionFactory::Kind{"Drag", nullptr},                 // DragAction
+    ActionFactory::Kind{"Drag", &Make<DragAction>},
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
-    ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
-    ActionFactory::Kind{"Instantiate", nullptr},          // InstantiateAction
+    ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
+    ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
     ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
@@ -91,7 +95,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"ResetScene", &Make<ResetSceneAction>},
     ActionFactory::Kind{"Scenario", &Make<ScenarioAction>},
     ActionFactory::Kind{"SceneAction", &Make<SceneAction>},
-    ActionFactory::Kind{"ScreenTap", nullptr},            // ScreenTapAction
+    ActionFactory::Kind{"ScreenTap", &Make<ScreenTapAction>},
     ActionFactory::Kind{"Sender", &Make<SenderAction>},
     ActionFactory::Kind{"SendMessage", &Make<SendMessageAction>},
     ActionFactory::Kind{"Sequence", &Make<SequenceAction>},
