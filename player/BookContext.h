@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color32.h"
 #include "foundation/data/Value.h"
 
 namespace engine {
@@ -77,6 +78,23 @@ public:
         // The host's screenshot hook: whether one is set, and handing it a written file.
         virtual bool HasScreenshotHandler() const { return false; }
         virtual void OnScreenshot(const std::string& path) { (void)path; }
+        // The hint bubble of the pages' overlay, or (popupOverlay) of the popup overlay: shown
+        // with this look and text at the top (position 0) or bottom (1), going by itself after
+        // `time` seconds when that is above 0; onHide when it goes for any reason. Without the
+        // overlay nothing shows and onHide never runs.
+        struct HintLook {
+            int width = 0;
+            int height = 0;
+            engine::Color32 color{255, 255, 255, 255};
+            std::string font;
+            int size = 20;
+            bool border = false;
+        };
+        virtual void ShowHint(bool popupOverlay, const HintLook& look, int position, const std::string& text, float time,
+                              std::function<void()> onHide) {
+            (void)popupOverlay, (void)look, (void)position, (void)text, (void)time, (void)onHide;
+        }
+        virtual void HideHint(bool popupOverlay) { (void)popupOverlay; }
     };
 
     std::string locale = "default";

@@ -166,6 +166,10 @@ public:
     // The host binding's onScreenshot.
     bool HasScreenshotHandler() const override;
     void OnScreenshot(const std::string& path) override;
+    // Through hud / popupHud's hint.
+    void ShowHint(bool popupOverlay, const HintLook& look, int position, const std::string& text, float time,
+                  std::function<void()> onHide) override;
+    void HideHint(bool popupOverlay) override;
 
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.

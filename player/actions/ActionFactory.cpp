@@ -19,6 +19,7 @@
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/HintAction.h"
 #include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
 #include "player/actions/MessageReceiverAction.h"
@@ -108,7 +109,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"TimeLine", &Make<TimelineAction>},
     ActionFactory::Kind{"TimeLinePlayer", &Make<TimelineControlsAction>},
     ActionFactory::Kind{"Timer", &Make<TimerAction>},
-    ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
+    ActionFactory::Kind{"ToolTip", &Make<HintAction>},
     ActionFactory::Kind{"Transform", &Make<TransformAction>},
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},
