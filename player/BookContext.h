@@ -105,6 +105,9 @@ public:
     MaterialPool* materialPool = nullptr;
     ScreenOrientationManager* screenOrientationManager = nullptr;  // what the window's orientation is
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
+    // Camera moves of the 3D book running now; its camera rig follows a camera node while above 0.
+    // Every move lowers it once at its end, never below 0.
+    int cameraMoving = 0;
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
