@@ -13,6 +13,7 @@
 #include "player/actions/CounterAction.h"
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
+#include "player/actions/DragAction.h"
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
@@ -56,7 +57,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Counter", &Make<CounterAction>},
     ActionFactory::Kind{"CustomComplete", &Make<CustomCompleteAction>},
     ActionFactory::Kind{"Dispatcher", &Make<DispatcherAction>},
-    ActionFactory::Kind{"Drag", nullptr},                 // DragAction
+    ActionFactory::Kind{"Drag", &Make<DragAction>},
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},

@@ -481,6 +481,8 @@ private:
 
 class Builder {
 public:
+    explicit Builder(const TypedJson::ReadOptions& options) : options_(options) {}
+
     bool Build(const Node& n, Value& out) {
         switch (n.type) {
             case Node::Type::Null: out = Value(); return true;
@@ -511,6 +513,7 @@ public:
                     return Tag(n.members[0].first, n.members[0].second, out);
                 }
                 auto table = std::make_shared<Hashtable>();
+                if (options_.tablePositions) (*options_.tablePositions)[table.get()] = n.position;
                 table->Reserve(n.members.size());
                 for (const auto& [key, node] : n.members) {
                     Value v;
@@ -527,6 +530,8 @@ public:
     std::string reason;
 
 private:
+    const TypedJson::ReadOptions& options_;
+
     bool Fail(const Node& at, std::string why) {
         if (reason.empty()) {
             errorAt = at.position;
@@ -716,6 +721,13 @@ private:
         if (tag == "$c32s") {
             return List<DataColor32>(p, "$c32s", out, [&](const Node& n, DataColor32& c) { return Color(n, c, "$c32s element"); });
         }
+        if (tag == "$include" && options_.include) {
+            if (p.type != Node::Type::String) return Fail(p, "$include needs a file name");
+            DecodeResult included = options_.include(p.text);
+            if (!included) return Fail(p, included.reason);
+            out = std::move(included.value);
+            return true;
+        }
         if (tag == "$table") {
             if (!ArrayOf(p, 0, "$table")) return false;
             auto table = std::make_shared<Hashtable>();
@@ -744,13 +756,15 @@ std::string TypedJson::Write(const Value& value) {
     return out;
 }
 
-DecodeResult TypedJson::Read(std::string_view text) {
+DecodeResult TypedJson::Read(std::string_view text) { return Read(text, ReadOptions{}); }
+
+DecodeResult TypedJson::Read(std::string_view text, const ReadOptions& options) {
     Parser parser(text);
     Node root;
     if (!parser.Document(root)) {
         return DecodeResult::Failure(parser.errorAt, parser.reason);
     }
-    Builder builder;
+    Builder builder(options);
     Value v;
     if (!builder.Build(root, v)) {
         return DecodeResult::Failure(builder.errorAt, builder.reason);
