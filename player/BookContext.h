@@ -8,6 +8,7 @@
 #include "foundation/data/Value.h"
 
 namespace engine {
+class AudioMixerGroup;
 class Font;
 class Material;
 }  // namespace engine
@@ -75,6 +76,10 @@ public:
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
+    // Where node and action sounds go: the page's group, or the popup's in a popup scene, so a
+    // switch can fade one without the other. Unset, they go straight to the master output.
+    std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;
+    std::shared_ptr<engine::AudioMixerGroup> popupAudioGroup;
     // The font every text box is drawn with: the shell's. Unset (or answering none), the text boxes
     // use the engine's default font.
     std::function<std::shared_ptr<engine::Font>()> textFont;

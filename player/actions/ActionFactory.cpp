@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "player/actions/AudioAction.h"
 #include "player/actions/CameraAction.h"
 #include "player/actions/CameraZoneAction.h"
 #include "player/actions/CheckDirectionAction.h"
@@ -18,6 +19,7 @@
 #include "player/actions/HideShowAction.h"
 #include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
+#include "player/actions/KaraokeAction.h"
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
@@ -31,6 +33,7 @@
 #include "player/actions/TransformAction.h"
 #include "player/actions/TriggerAction.h"
 #include "player/actions/TunnelAction.h"
+#include "player/actions/VolumeAction.h"
 
 namespace ViziVuzuza::Actions {
 
@@ -43,7 +46,7 @@ std::unique_ptr<BaseAction> Make() {
 
 constexpr std::array kinds{
     ActionFactory::Kind{"Animate", nullptr},              // AnimateAction
-    ActionFactory::Kind{"Audio", nullptr},                // AudioAction
+    ActionFactory::Kind{"Audio", &Make<AudioAction>},
     ActionFactory::Kind{"Camera", &Make<CameraAction>},
     ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
     ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
@@ -65,7 +68,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
-    ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
+    ActionFactory::Kind{"Karaoke", &Make<KaraokeAction>},
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
     ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
@@ -99,7 +102,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction
     ActionFactory::Kind{"Url", nullptr},                  // OpenURL
     ActionFactory::Kind{"Video", nullptr},                // VideoAction
-    ActionFactory::Kind{"Volume", nullptr},               // VolumeAction
+    ActionFactory::Kind{"Volume", &Make<VolumeAction>},
 };
 
 }  // namespace
