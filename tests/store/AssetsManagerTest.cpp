@@ -232,6 +232,20 @@ TEST_F(AssetsManagerTest, CoversAreCachedByVersionAndAPathThatLeavesTheCacheIsRe
     EXPECT_FALSE(engine::Files::Exists(assets->cachePath + "/../../outside.jpg"));
 }
 
+TEST_F(AssetsManagerTest, TheTimeServiceGivesSecondsOrAFailure) {
+    std::optional<double> seconds;
+    bool failed = false;
+    assets->GetCurrentTimestamp([&](double value) { seconds = value; }, [&] { failed = true; });
+    ASSERT_TRUE(FramesUntil([&] { return seconds || failed; }));
+    ASSERT_TRUE(seconds);
+    EXPECT_NEAR(*seconds, double(std::time(nullptr)), 60);
+    BookStore::StoreSettings::TimeServiceUrl() = server->BaseUrl() + "/" + server->storeName();  // answers 404
+    seconds.reset();
+    assets->GetCurrentTimestamp([&](double value) { seconds = value; }, [&] { failed = true; });
+    ASSERT_TRUE(FramesUntil([&] { return seconds || failed; }));
+    EXPECT_TRUE(failed);
+}
+
 TEST_F(AssetsManagerTest, BookFolderQueriesFollowTheFolderTheArchiveAndTheVersions) {
     Book fox(*TableOf({{"key", "fox"}, {"version", 2}}).AsTable());
     Book bundled(*TableOf({{"key", "94"}, {"version", 1}}).AsTable());
