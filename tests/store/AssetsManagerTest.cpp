@@ -9,7 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/ZipArchive.h"
-#include "store/AssetsManager.h"
+#include "store/files/AssetsManager.h"
 #include "store/structure/Book.h"
 #include "store/structure/Data.h"
 #include "store/structure/Language.h"
@@ -272,13 +272,17 @@ TEST_F(AssetsManagerTest, BookFolderQueriesFollowTheFolderTheArchiveAndTheVersio
 }
 
 TEST_F(AssetsManagerTest, ADownloadedBookIsUnpackedIntoItsFolderWithRisingProgress) {
+    pbtest::TempFolder sources{"book-src"};
+    sources.Write("garden-walk/book.json", R"({"uuid": "garden", "title": "A walk in the garden", "scenes": []})");
+    sources.Write("garden-walk/page1.png", RandomBytes(40'000, 9));
     std::ostringstream out, err;
-    ASSERT_EQ(BookPack::Run({"catalogue", std::string(PB_SOURCE_DIR) + "/samples/garden-walk", content}, out, err), 0) << err.str();
+    ASSERT_EQ(BookPack::Run({"catalogue", sources / "garden-walk", content}, out, err), 0) << err.str();
     Book book(*TableOf({{"key", "garden-walk"}, {"version", 1}}).AsTable());
     Outcome outcome = DownloadBook(book, "/books/garden-walk/");
     ASSERT_EQ(outcome.end, "success");
     const std::string path = assets->GetBookPath(&book);
     EXPECT_TRUE(engine::Files::IsFile(path + "/out.data"));
+    EXPECT_EQ(engine::Files::Size(path + "/page1.png"), 40'000u);
     EXPECT_FALSE(engine::Files::Exists(path + ".zip"));
     EXPECT_FALSE(engine::Files::Exists(path + "-tmp"));
     EXPECT_TRUE(assets->IsBookDownloaded(&book));

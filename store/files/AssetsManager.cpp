@@ -1,4 +1,4 @@
-#include "store/AssetsManager.h"
+#include "store/files/AssetsManager.h"
 
 #include <fcntl.h>
 #include <unistd.h>
