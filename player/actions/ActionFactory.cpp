@@ -18,6 +18,7 @@
 #include "player/actions/HideShowAction.h"
 #include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
+#include "player/actions/InstantiateGroupAction.h"
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
@@ -64,7 +65,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
-    ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
+    ActionFactory::Kind{"InstantiateGroup", &Make<InstantiateGroupAction>},
     ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
     ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
