@@ -19,6 +19,7 @@
 #include "player/actions/HideShowAction.h"
 #include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
+#include "player/actions/InstantiateGroupAction.h"
 #include "player/actions/KaraokeAction.h"
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
@@ -69,6 +70,8 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
     ActionFactory::Kind{"Karaoke", &Make<KaraokeAction>},
+    ActionFactory::Kind{"InstantiateGroup", &Make<InstantiateGroupAction>},
+    ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
     ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
