@@ -4,6 +4,7 @@
 
 #include "engine/core/Entity.h"
 #include "player/minigames/CustomPopup.h"
+#include "player/minigames/PipePopup.h"
 
 namespace ViziVuzuza::Popups {
 
@@ -17,7 +18,7 @@ BasePopup* Add(engine::Entity& entity) {
 constexpr std::array kinds{
     PopupFactory::Kind{"custom", &Add<CustomPopup>},
     PopupFactory::Kind{"jigsaw", nullptr},      // JigsawPopup
-    PopupFactory::Kind{"pipe", nullptr},        // PipePopup
+    PopupFactory::Kind{"pipe", &Add<PipePopup>},
     PopupFactory::Kind{"match_game", nullptr},  // MatchGamePopup
     PopupFactory::Kind{"maze", nullptr},        // MazePopup
 };
