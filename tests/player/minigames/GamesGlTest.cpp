@@ -9,6 +9,9 @@
 #include "engine/image/Image.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/render/RenderSystem.h"
+#include "player/minigames/MatchGame.h"
+#include "player/minigames/MatchGameCard.h"
+#include "player/minigames/MatchGamePopup.h"
 #include "player/minigames/Pipe.h"
 #include "player/minigames/PipePiece.h"
 #include "player/minigames/PipePopup.h"
@@ -70,6 +73,28 @@ TEST_F(GamesGlTest, TilePuzzleShowsItsTilesOverThePageAndATurnedTileTurnsItsPict
     // Mid-play: one tile turned half round shows its quarter mirrored through the centre.
     board->pieces[0]->transform().SetLocalEulerAngles({0, 0, 180});
     Shot("tile-puzzle-mid-play");
+}
+
+TEST_F(GamesGlTest, MemoryMatchShowsBacksAndTheTurnedCardsFront) {
+    stub->Put("back", {0.25f, 0.3f, 0.7f, 1});
+    stub->Put("red", {0.9f, 0.2f, 0.2f, 1});
+    stub->Put("green", {0.2f, 0.8f, 0.3f, 1});
+    stub->Put("yellow", {1, 0.85f, 0.1f, 1});
+    Scene* popup = OpenPopup(PopupScene(200, "match_game",
+                                        {{"columns", 3}, {"rows", 2}, {"card_backside", "back"}, {"card_width", 3}, {"card_height", 4},
+                                         {"cards", L({T({{"image", "red"}}), T({{"image", "green"}}), T({{"image", "yellow"}})})}}));
+    ASSERT_TRUE(popup && popup->popup);
+    auto* board = static_cast<ViziVuzuza::Popups::MatchGamePopup*>(popup->popup)->board();
+    Seconds(3.1f);
+    ViziVuzuza::Popups::MatchGame::Card* card = board->cards[0];
+    Tap(ScreenOf(*card->entity()->transformAs<engine::RectTransform>(), *popup));
+    Seconds(0.6f);
+    engine::Image frame = Shot("memory-match-mid-play");
+    const engine::Vector2 at = ScreenOf(*card->entity()->transformAs<engine::RectTransform>(), *popup);
+    const engine::Rgba8 front = frame.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_FALSE(Near(front, {64, 76, 178, 255})) << "the tapped card shows its front";
+    const engine::Vector2 other = ScreenOf(*board->cards[1]->entity()->transformAs<engine::RectTransform>(), *popup);
+    EXPECT_TRUE(Near(frame.GetPixel(static_cast<int>(other.x), static_cast<int>(other.y)), {64, 76, 178, 255})) << "the others show their backs";
 }
 
 }  // namespace
