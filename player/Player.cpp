@@ -23,6 +23,7 @@
 #include "player/Scene.h"
 #include "player/ScreenOrientationManager.h"
 #include "player/assets/AssetsManager.h"
+#include "player/hud/HUD.h"
 #include "player/components/BaseComponent.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
@@ -64,6 +65,7 @@ void Player::Initialize() {
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
     ConnectAssetsManager();
+    HUD::CreateOverlays(*this);
     OpenSettings(data);
 }
 
