@@ -66,9 +66,6 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
     ComponentFactory::Kind{"audio", &Add<Components::AudioComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.audioComponent = static_cast<Components::AudioComponent*>(c); }},
     ComponentFactory::Kind{"karaoke", &Add<Components::KaraokeComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.karaokeComponent = static_cast<Components::KaraokeComponent*>(c); }},
-    ComponentFactory::Kind{"mask", nullptr, nullptr},             // MaskComponent: maskComponent
-    ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
-    ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
     ComponentFactory::Kind{"mask", &Add<Components::MaskComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.maskComponent = static_cast<Components::MaskComponent*>(c); }},
     ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
     ComponentFactory::Kind{"tapzone", &Add<Components::TapZoneComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.tapZoneComponent = static_cast<Components::TapZoneComponent*>(c); }},

@@ -62,10 +62,8 @@ std::unique_ptr<BaseAction> Make() {
 }
 
 constexpr std::array kinds{
-    ActionFactory::Kind{"Animate", nullptr},              // AnimateAction
-    ActionFactory::Kind{"Audio", &Make<AudioAction>},
     ActionFactory::Kind{"Animate", &Make<AnimateAction>},
-    ActionFactory::Kind{"Audio", nullptr},                // AudioAction
+    ActionFactory::Kind{"Audio", &Make<AudioAction>},
     ActionFactory::Kind{"Camera", &Make<CameraAction>},
     ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
     ActionFactory::Kind{"ChangeLanguage", &Make<ChangeLocaleAction>},
@@ -86,10 +84,8 @@ constexpr std::array kinds{
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
-    ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
-    ActionFactory::Kind{"Karaoke", &Make<KaraokeAction>},
     ActionFactory::Kind{"InstantiateGroup", &Make<InstantiateGroupAction>},
-    ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
+    ActionFactory::Kind{"Karaoke", &Make<KaraokeAction>},
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
     ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
@@ -120,14 +116,10 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Transform", &Make<TransformAction>},
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},
-    ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction
-    ActionFactory::Kind{"Url", nullptr},                  // OpenURL
-    ActionFactory::Kind{"Video", nullptr},                // VideoAction
-    ActionFactory::Kind{"Volume", &Make<VolumeAction>},
     ActionFactory::Kind{"UITextState", &Make<UITextStateAction>},
     ActionFactory::Kind{"Url", &Make<OpenURL>},
     ActionFactory::Kind{"Video", &Make<VideoAction>},
-    ActionFactory::Kind{"Volume", nullptr},               // VolumeAction
+    ActionFactory::Kind{"Volume", &Make<VolumeAction>},
 };
 
 }  // namespace
