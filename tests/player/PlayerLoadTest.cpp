@@ -232,7 +232,7 @@ TEST_F(PlayerLoad, ASecondLoadWhileOneRunsOrABookIsOpenFailsAndLeavesTheFirst) {
     player->Load("b", first, nullptr, [&](Player::Error e) { whileLoading = e; });
     EXPECT_EQ(whileLoading, Player::Error::FailedToLoad);
     EXPECT_EQ(player->projectId, "a");
-    for (int i = 0; i < 600 && !player->Loaded(); ++i) Frame();
+    for (int i = 0; i < 600 && !(player->Loaded() && !player->loading); ++i) Frame();
     ASSERT_TRUE(player->Loaded());
     player->Load("c", first, nullptr, [&](Player::Error e) { whileOpen = e; });
     EXPECT_EQ(whileOpen, Player::Error::FailedToLoad);
@@ -401,10 +401,13 @@ TEST_F(PlayerLoad, ClosingWhileTheFirstPicturesDownloadEndsTheLoadAndTheNextBook
         if (c.waitForFirstPage) {
             ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return player->Loaded() && player->loading; }))
                 << "the record is in and the first page waits for its picture";
-            // The request is on its way; on a loaded machine the server may not have it yet.
+            // The request goes out once the switch has covered the screen; on a loaded machine the
+            // server may not have it at once.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (server.CountRequests("/late.png") == 0 && std::chrono::steady_clock::now() < deadline)
+            while (server.CountRequests("/late.png") == 0 && std::chrono::steady_clock::now() < deadline) {
+                Frame();
                 engine::WebRequest::WaitAndPump(5);
+            }
             EXPECT_EQ(server.CountRequests("/late.png"), 1);
         }
         bool closed = false;

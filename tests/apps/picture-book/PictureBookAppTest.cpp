@@ -39,6 +39,8 @@ using engine::Rgba8;
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr int kCutOutNode = 12;
+// Frames of the first page's fade-in from black (0.5 s at 60 Hz), and a few more.
+constexpr int kFadeInFrames = 36;
 
 // A frame's worth of the page camera: 29 units over the frame height, centred.
 constexpr float kPixelsPerUnit = kHeight / 29.0f;
@@ -228,7 +230,8 @@ void ExpectNear(const Rgba8& p, const Rgba8& expected, int tolerance, const std:
 TEST_F(AppTest, PicturesShowTheirOwnEdgesAndCutOutsHaveNoDarkRim) {
     PictureBookApp app(Headless("gl", Book()));
     ASSERT_TRUE(Open(app));
-    for (int i = 0; i < 3; ++i) app.Step();
+    // The first page fades in from black over half a second.
+    for (int i = 0; i < kFadeInFrames; ++i) app.Step();
     const engine::Image frame = engine::RenderSystem::Instance().ReadFrame(engine::TextureFormat::RGBA32);
     ASSERT_EQ(frame.width(), kWidth);
     ASSERT_EQ(frame.height(), kHeight);
@@ -263,11 +266,12 @@ TEST_F(AppTest, PicturesShowTheirOwnEdgesAndCutOutsHaveNoDarkRim) {
 
 TEST_F(AppTest, AHeadlessRunCountsItsFramesFromWhenTheBookOpened) {
     pbtest::TestServer& server = Serve();
-    // The pictures come late: three frames on the stepped clock are over long before.
+    // The pictures come late: the frames of the first page's fade-in on the stepped clock are over
+    // long before.
     server.SetDelay(std::chrono::milliseconds(400));
     server.SetFault(pbtest::TestServer::Fault::Delay, "/background");
     AppOptions options = Headless("gl", server.Url());
-    options.frames = 3;
+    options.frames = kFadeInFrames;
     options.screenshot = temp / "shot.png";
     PictureBookApp app(options);
     EXPECT_EQ(app.Run(), 0);
