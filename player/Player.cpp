@@ -26,6 +26,7 @@
 #include "player/ScreenOrientationManager.h"
 #include "player/actions/BaseAction.h"
 #include "player/assets/AssetsManager.h"
+#include "player/hud/HUD.h"
 #include "player/components/BaseComponent.h"
 #include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
@@ -81,6 +82,7 @@ void Player::Initialize() {
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
     ConnectAssetsManager();
+    HUD::CreateOverlays(*this);
     OpenSettings(data);
 }
 

@@ -31,6 +31,7 @@ namespace ViziVuzuza {
 class AssetsManager;
 class AudioManager;
 class BaseAddon;
+class HUD;
 class MaterialPool;
 class PlayerStoreBinding;
 class PopupCanvas;
@@ -77,6 +78,9 @@ public:
     std::unique_ptr<QualityManager> qualityManager;                 // made with the player
     ScreenOrientationManager*& screenOrientationManager = bookContext.screenOrientationManager;  // beside the player unless set
     PopupCanvas* popupCanvas = nullptr;  // the host scene's popup canvases and game boards, when it has them
+    // The overlays above the pages and above popup scenes; Initialize makes them when missing.
+    HUD* hud = nullptr;
+    HUD* popupHud = nullptr;
     // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
     MaterialPool*& materialPool = bookContext.materialPool;
     RenderOrderManager*& renderOrderManager = bookContext.renderOrderManager;

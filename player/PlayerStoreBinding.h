@@ -32,6 +32,9 @@ public:
     engine::Event<> onSwitchBackToStore;
     // A screenshot file was made; the screenshot action calls this itself, and only when it is set.
     engine::Event<const std::string&> onScreenshot;
+    // The shell's loading screen shows (true) or hides (false) while a book opens; without a
+    // handler there is none.
+    engine::Event<bool> onLoadingScreen;
     Player* player = nullptr;
     float soundFxVolume = 1.0f;
     float musicVolume = 1.0f;

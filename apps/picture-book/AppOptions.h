@@ -9,7 +9,8 @@ namespace app {
 // Command line of the app:
 //   picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]
 //                [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]
-//                [--open-timeout SECONDS]
+//                [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]
+//                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120 after the book opened; a window runs until closed
@@ -22,7 +23,14 @@ struct AppOptions {
     int width = 1280;  // logical frame size
     int height = 720;
     std::string backend;  // gl or null; empty: PB_RENDER_BACKEND, else gl
-    double openTimeoutSeconds = 60;  // headless: wall-clock time the book may take to open
+    double openTimeoutSeconds = 60;  // headless: wall-clock time the book may take to open (--wait-open too)
+    std::string script;     // headless: steps to play instead of the counted frames
+    int shotsEvery = 0;     // headless: a screenshot every N frames beside --screenshot
+    std::string page;       // headless: the page (number from 0, or name) to go to once the book opened
+    std::string locale;     // the book's language instead of the stored or the book's own
+    std::string audioOut;   // headless: the run's mixed sound, as a 16-bit WAV file
+    bool dev = false;        // the developer host instead of opening the book at once
+    std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER
     bool help = false;
 
     // False with a message for an unknown option or a bad value.

@@ -7,8 +7,13 @@
 #include <system_error>
 #include <thread>
 
+#include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/DemoCanvas.h"
 #include "apps/picture-book/DemoScene.h"
+#include "apps/picture-book/PlayerTest.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/CaptureAudioSink.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -24,6 +29,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInputModule.h"
 #include "player/Player.h"
+#include "player/PlayerStoreBinding.h"
+#include "player/Project.h"
 #include "player/Scene.h"
 
 namespace app {
@@ -55,6 +62,7 @@ PictureBookApp::~PictureBookApp() {
     if (pollToken_) engineLoop.onPollEvents.Remove(pollToken_);
     // The player saves the book's settings as it goes, so the folders stay until the engine is done.
     engineLoop.Reset();
+    if (capture_ || !options_.headless) engine::AudioSystem::Instance().Shutdown();
     engine::RenderSystem::Instance().SetBackend(nullptr);
     pump_.reset();
     context_.reset();
@@ -164,6 +172,23 @@ bool PictureBookApp::Start(std::string& error) {
     }
     started_ = true;
     if (!PrepareFolders(error) || !PrepareScreenshot(error) || !MakeBackend(error)) return false;
+    // Sound: the device in a window; headless runs mix in step with the stepped frames, into the
+    // --audio-out file or nowhere.
+    auto& audio = engine::AudioSystem::Instance();
+    if (!options_.audioOut.empty()) {
+        auto capture = std::make_unique<engine::CaptureAudioSink>();
+        capture_ = capture.get();
+        if (!audio.SetSink(std::move(capture))) {
+            capture_ = nullptr;
+            error = "--audio-out " + options_.audioOut + ": the sound output could not be opened";
+            return false;
+        }
+    } else if (!options_.headless) {
+        audio.OpenDevice();  // without a device the book plays silently (one warning)
+    }
+    audio.AttachToEngine();
+    if (options_.backend == "null" && options_.headless)
+        engine::Log::Warning("picture-book: --backend null draws nothing: its frames and screenshots are blank");
 
     // Pointer events reach the book's pictures (and the demo's controls) through the event
     // system; without one a tap on a page does nothing.
@@ -174,10 +199,28 @@ bool PictureBookApp::Start(std::string& error) {
         engine::Log::Info("picture-book: showing the engine demo");
         DemoScene::Build();
         DemoCanvas::Build(options_.headless);
+    } else if (options_.dev) {
+        StartDeveloperHost();
     } else {
         OpenBook();
     }
     return true;
+}
+
+void PictureBookApp::StartDeveloperHost() {
+    engine::Log::Info("picture-book: the developer host; the shipped book is " + options_.book);
+    engine::Entity* playerEntity = engine::Entity::Create("Player");
+    engine::Entity::DontDestroyOnLoad(playerEntity);
+    auto* binding = playerEntity->AddBehaviour<ViziVuzuza::PlayerStoreBinding>();
+    player_ = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+    player_->playerStoreBinding = binding;
+    binding->player = player_;
+    if (!options_.locale.empty()) player_->locale = options_.locale;
+    std::string server = options_.devServer;
+    if (server.empty())
+        if (const char* fromEnvironment = std::getenv("PB_DEV_SERVER")) server = fromEnvironment;
+    developerHost_ = PlayerTest::Build(player_, binding, options_.book, server);
+    if (!options_.locale.empty()) developerHost_->locale = options_.locale;
 }
 
 void PictureBookApp::OpenBook() {
@@ -186,6 +229,7 @@ void PictureBookApp::OpenBook() {
     engine::Entity* playerEntity = engine::Entity::Create("Player");
     engine::Entity::DontDestroyOnLoad(playerEntity);
     player_ = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+    if (!options_.locale.empty()) player_->locale = options_.locale;
     bookState_ = BookState::Opening;
     ViziVuzuza::Player* player = player_;
     player_->Load(
@@ -239,12 +283,37 @@ bool PictureBookApp::WriteScreenshot(std::string& error) {
     return true;
 }
 
+bool PictureBookApp::GoToStartPage(std::string& error) {
+    if (options_.page.empty()) return true;
+    std::string script = "page " + options_.page;
+    const std::optional<AppScript> steps = AppScript::Parse(script, "--page", error);
+    if (!steps) return false;
+    return steps->Run(*this, error);
+}
+
+bool PictureBookApp::WriteAudio(std::string& error) {
+    if (!capture_) return true;
+    const std::vector<uint8_t> wav = engine::WavWriter::Encode(capture_->captured(), capture_->channels(), capture_->sampleRate());
+    if (!engine::Files::WriteAtomic(options_.audioOut, wav)) {
+        error = "--audio-out " + options_.audioOut + ": cannot write the file (does its folder exist?)";
+        return false;
+    }
+    std::printf("audio: %s (%.1f s)\n", fs::absolute(options_.audioOut).c_str(),
+                static_cast<double>(capture_->capturedFrames()) / capture_->sampleRate());
+    return true;
+}
+
 int PictureBookApp::Run() {
     auto fail = [](const std::string& message) {
         std::fprintf(stderr, "picture-book: %s\n", message.c_str());
         return 1;
     };
     std::string error;
+    std::optional<AppScript> script;
+    if (!options_.script.empty()) {
+        script = AppScript::Load(options_.script, error);
+        if (!script) return fail(error);
+    }
     if (!Start(error)) return fail(error);
 
     auto& engineLoop = engine::Engine::Instance();
@@ -256,6 +325,11 @@ int PictureBookApp::Run() {
         return bookState_ == BookState::Failed ? 1 : 0;
     }
 
+    if (developerHost_) {
+        for (int n = 0; n < frames && !engineLoop.quitRequested(); ++n) Step();
+        if (!WriteScreenshot(error)) return fail(error);
+        return 0;
+    }
     // The counted frames start once the book is up, so a book over the network shows the same
     // frames as one from a folder.
     if (bookState_ == BookState::Opening) WaitForBook(std::chrono::duration<double>(options_.openTimeoutSeconds));
@@ -269,8 +343,21 @@ int PictureBookApp::Run() {
     }
     if (bookState_ == BookState::Failed)
         return fail("no frames drawn, no screenshot written: the book at " + options_.book + " did not open");
-    for (int n = 0; n < frames && !engineLoop.quitRequested(); ++n) Step();
-    if (!WriteScreenshot(error)) return fail(error);
+    if (!GoToStartPage(error)) return fail(error);
+    // A frame series names its files after the screenshot: shot.png gives shot-0001.png ...
+    const std::string stem = fs::path(screenshot_).replace_extension().string();
+    if (script) {
+        if (!script->Run(*this, error, options_.shotsEvery, stem)) {
+            WriteAudio(error);
+            return fail(error);
+        }
+    } else if (options_.shotsEvery == 0) {
+        for (int n = 0; n < frames && !engineLoop.quitRequested(); ++n) Step();
+    } else {
+        const AppScript wait = *AppScript::Parse("wait " + std::to_string(frames), "--frames", error);
+        if (!wait.Run(*this, error, options_.shotsEvery, stem)) return fail(error);
+    }
+    if (!WriteScreenshot(error) || !WriteAudio(error)) return fail(error);
     return 0;
 }
 

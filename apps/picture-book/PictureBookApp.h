@@ -7,6 +7,7 @@
 #include "apps/picture-book/AppOptions.h"
 
 namespace engine {
+class CaptureAudioSink;
 class GlContext;
 class SdlInputPump;
 }  // namespace engine
@@ -16,6 +17,8 @@ class Player;
 }
 
 namespace app {
+
+class PlayerTest;
 
 // The app around one book (or the engine demo), from its options to its exit status:
 //   Start      checks the options against the file system, picks the folders (a headless run
@@ -43,12 +46,18 @@ public:
     bool WaitForBook(std::chrono::duration<double> limit);
     void Step();
     bool WriteScreenshot(std::string& error);
+    // --page: switches to the page and waits (on the stepped clock) until it shows.
+    bool GoToStartPage(std::string& error);
+    // --audio-out: what was mixed so far, as a WAV file.
+    bool WriteAudio(std::string& error);
     // Start, the frames and the screenshot; every failure is one line on stderr. The exit status:
     // 0, or 1 when something failed or the book did not open.
     int Run();
 
     BookState bookState() const { return bookState_; }
     ViziVuzuza::Player* player() const { return player_; }
+    // --dev: the developer host, which opens and closes books itself.
+    PlayerTest* developerHost() const { return developerHost_; }
     const AppOptions& options() const { return options_; }
     // The data folder this run uses (the book's settings are kept there).
     const std::string& dataFolder() const { return dataFolder_; }
@@ -60,6 +69,7 @@ private:
     bool PrepareScreenshot(std::string& error);
     bool MakeBackend(std::string& error);
     void OpenBook();
+    void StartDeveloperHost();
 
     AppOptions options_;
     std::string dataFolder_;
@@ -67,8 +77,10 @@ private:
     std::string screenshot_;
     std::unique_ptr<engine::GlContext> context_;
     std::unique_ptr<engine::SdlInputPump> pump_;
+    engine::CaptureAudioSink* capture_ = nullptr;  // --audio-out; owned by the audio system
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
+    PlayerTest* developerHost_ = nullptr;
     BookState bookState_ = BookState::None;
     bool started_ = false;
 };

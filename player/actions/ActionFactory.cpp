@@ -12,12 +12,15 @@
 #include "player/actions/CounterAction.h"
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
+#include "player/actions/DragAction.h"
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/InstantiateAction.h"
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
+#include "player/actions/ScreenTapAction.h"
 #include "player/actions/SequenceAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
@@ -53,13 +56,13 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Counter", &Make<CounterAction>},
     ActionFactory::Kind{"CustomComplete", &Make<CustomCompleteAction>},
     ActionFactory::Kind{"Dispatcher", &Make<DispatcherAction>},
-    ActionFactory::Kind{"Drag", nullptr},                 // DragAction
+    ActionFactory::Kind{"Drag", &Make<DragAction>},
     ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
-    ActionFactory::Kind{"Instantiate", nullptr},          // InstantiateAction
+    ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
     ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
@@ -75,7 +78,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"ResetScene", nullptr},           // ResetSceneAction
     ActionFactory::Kind{"Scenario", nullptr},             // ScenarioAction
     ActionFactory::Kind{"SceneAction", nullptr},          // SceneAction
-    ActionFactory::Kind{"ScreenTap", nullptr},            // ScreenTapAction
+    ActionFactory::Kind{"ScreenTap", &Make<ScreenTapAction>},
     ActionFactory::Kind{"Sender", &Make<SenderAction>},
     ActionFactory::Kind{"SendMessage", nullptr},          // SendMessageAction
     ActionFactory::Kind{"Sequence", &Make<SequenceAction>},

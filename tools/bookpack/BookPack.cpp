@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ const char* kUsage =
     "usage:\n"
     "  bookpack decode FILE\n"
     "  bookpack encode IN.json OUT [--lzf]\n"
-    "  bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle]\n";
+    "  bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle] [--with DIR]...\n";
 
 bool ReadAll(const fs::path& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -102,28 +103,102 @@ bool Inside(const fs::path& inner, const fs::path& outer) {
     return oEnd == o.end();
 }
 
-// A book may keep its scenes one file each in "scenes/": every "scenes/*.json" (in name order)
-// holds one scene record or a list of them, appended to the record's "scenes" after those that
-// book.json itself lists. Lets several authors work on one book without touching one file.
-bool AppendSceneFiles(const fs::path& source, Hashtable& record, std::ostream& err) {
-    const fs::path folder = source / "scenes";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return true;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().extension() == ".json" &&
-            entry.path().filename().string().rfind('.', 0) != 0)
-            files.push_back(entry.path());
-    if (ec) {
-        err << "bookpack: " << folder.string() << ": " << ec.message() << "\n";
+constexpr int kMaxIncludeDepth = 8;
+
+// Where the build finds the book's files: the source folder first, then each --with folder, all
+// merged as if they were one folder beside book.json.
+struct Sources {
+    std::vector<fs::path> roots;
+    std::set<std::string> included;  // files an "$include" merged into the record
+
+    // A plain file name looked up in the roots in order; empty when none holds it.
+    fs::path Find(const std::string& name) const {
+        std::error_code ec;
+        for (const auto& root : roots)
+            if (fs::is_regular_file(root / name, ec) && !fs::is_symlink(root / name, ec)) return root / name;
+        return {};
+    }
+};
+
+bool PlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+DecodeResult ReadWithIncludes(const fs::path& file, Sources& sources, int depth);
+
+TypedJson::ReadOptions IncludeOptions(Sources& sources, int depth) {
+    TypedJson::ReadOptions options;
+    options.include = [&sources, depth](const std::string& name) -> DecodeResult {
+        if (!PlainFileName(name))
+            return DecodeResult::Failure("$include takes a plain file name from the book's folders, not " + name);
+        if (depth >= kMaxIncludeDepth)
+            return DecodeResult::Failure("$include of " + name + " is nested more than " +
+                                         std::to_string(kMaxIncludeDepth) + " deep (does it include itself?)");
+        const fs::path found = sources.Find(name);
+        if (found.empty()) {
+            std::string where;
+            for (const auto& root : sources.roots) where += (where.empty() ? "" : ", ") + root.string();
+            return DecodeResult::Failure("$include: no file " + name + " in " + where);
+        }
+        sources.included.insert(name);
+        return ReadWithIncludes(found, sources, depth + 1);
+    };
+    return options;
+}
+
+// Reads typed JSON whose "$include" tables are resolved from the book's folders. A failure's
+// reason starts with "FILE:LINE:COLUMN: ", so that an error inside an included file names it.
+DecodeResult ReadWithIncludes(const fs::path& file, Sources& sources, int depth) {
+    std::vector<uint8_t> bytes;
+    if (!ReadAll(file, bytes)) return DecodeResult::Failure(file.string() + ": cannot read");
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    DecodeResult r = TypedJson::Read(text, IncludeOptions(sources, depth));
+    if (!r) {
+        r.reason = file.string() + ":" + TypedJson::LineColumn(text, r.position) + ": " + r.reason;
+        r.position = DecodeResult::NoPosition;
+    }
+    return r;
+}
+
+bool ReadBookJson(const fs::path& file, Sources& sources, Value& value, std::ostream& err) {
+    const DecodeResult r = ReadWithIncludes(file, sources, 0);
+    if (!r) {
+        err << "bookpack: " << r.reason << "\n";
         return false;
     }
-    std::sort(files.begin(), files.end());
+    value = r.value;
+    return true;
+}
+
+// A book may keep its scenes one file each in "scenes/": every "scenes/*.json" (in name order)
+// holds one scene record or a list of them, appended to the record's "scenes" after those that
+// book.json itself lists; the source folder's files first, then each --with folder's. Lets
+// several authors (and generators) work on one book without touching one file.
+bool AppendSceneFiles(Sources& sources, const fs::path& bookJson, Hashtable& record, std::ostream& err) {
+    std::vector<fs::path> files;
+    for (const auto& root : sources.roots) {
+        const fs::path folder = root / "scenes";
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) continue;
+        std::vector<fs::path> here;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file() && !entry.is_symlink() && entry.path().extension() == ".json" &&
+                entry.path().filename().string().rfind('.', 0) != 0)
+                here.push_back(entry.path());
+        if (ec) {
+            err << "bookpack: " << folder.string() << ": " << ec.message() << "\n";
+            return false;
+        }
+        std::sort(here.begin(), here.end());
+        files.insert(files.end(), here.begin(), here.end());
+    }
+    if (files.empty()) return true;
     ListPtr scenes;
     if (const Value* existing = record.Get("scenes"); existing && existing->IsList()) {
         scenes = existing->AsList();
     } else if (existing && !existing->IsNull()) {
-        err << "bookpack: " << (source / "book.json").string() << ": \"scenes\" must be a list\n";
+        err << "bookpack: " << bookJson.string() << ": \"scenes\" must be a list\n";
         return false;
     } else {
         scenes = std::make_shared<ArrayList>();
@@ -131,13 +206,55 @@ bool AppendSceneFiles(const fs::path& source, Hashtable& record, std::ostream& e
     }
     for (const auto& file : files) {
         Value value;
-        if (!ReadTypedJson(file.string(), value, err)) return false;
+        if (!ReadBookJson(file, sources, value, err)) return false;
         if (value.IsTable()) {
             scenes->Add(value);
         } else if (value.IsList()) {
             for (const Value& scene : *value.AsList()) scenes->Add(scene);
         } else {
             err << "bookpack: " << file.string() << ": a scene file holds a scene object or a list of them\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every regular file of the roots, by its path inside them, with the root it lies in. Hidden
+// files, links, SVG drawings and the "scenes" folders are left out; a path two roots both hold is an error.
+bool CollectAssets(const Sources& sources, std::map<std::string, fs::path>& assets, std::ostream& err) {
+    for (const auto& root : sources.roots) {
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) {
+            err << "bookpack: " << root.string() << ": not a folder\n";
+            return false;
+        }
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const fs::path rel = fs::relative(it->path(), root);
+            if (rel.filename().string().rfind('.', 0) == 0) {
+                if (it->is_directory()) it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_symlink()) {
+                err << "bookpack: warning: " << it->path().string() << ": links are not copied\n";
+                continue;
+            }
+            if (rel == "scenes" && it->is_directory()) {
+                it.disable_recursion_pending();  // scene records, merged into the book record
+                continue;
+            }
+            // Drawings are sources the build renders to pictures; the player reads none.
+            if (!it->is_regular_file() || rel.extension() == ".svg") continue;
+            const std::string name = rel.generic_string();
+            if (const auto seen = assets.find(name); seen != assets.end()) {
+                err << "bookpack: " << name << " is in two places: " << (seen->second / rel).string() << " and "
+                    << it->path().string() << " (keep one)\n";
+                return false;
+            }
+            assets.emplace(name, root);
+        }
+        if (ec) {
+            err << "bookpack: " << root.string() << ": " << ec.message() << "\n";
             return false;
         }
     }
@@ -176,7 +293,7 @@ bool ReadGroups(const Hashtable& record, const std::set<std::string>& present,
 }
 
 // Packs a group's files as group + ".bundle", members named "assets/files/" + file name.
-bool WriteBundle(const fs::path& source, const fs::path& target, const std::string& group,
+bool WriteBundle(const std::map<std::string, fs::path>& roots, const fs::path& target, const std::string& group,
                  const std::vector<std::string>& members, std::ostream& err) {
     std::error_code ec;
     const fs::path staging = target / (".bundle-" + group + "-" + std::to_string(getpid()));
@@ -186,7 +303,7 @@ bool WriteBundle(const fs::path& source, const fs::path& target, const std::stri
     for (const std::string& member : members) {
         const fs::path copy = staging / "assets" / "files" / member;
         fs::create_directories(copy.parent_path(), ec);
-        if (!ec) fs::copy_file(source / member, copy, fs::copy_options::overwrite_existing, ec);
+        if (!ec) fs::copy_file(roots.at(member) / member, copy, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             err << "bookpack: " << copy.string() << ": " << ec.message() << "\n";
             ok = false;
@@ -245,7 +362,7 @@ int BookPack::Encode(const std::string& in, const std::string& outFile, bool lzf
 }
 
 int BookPack::Build(const std::string& sourceDir, const std::string& outDir, bool lzf, std::ostream& out,
-                    std::ostream& err, bool bundle) {
+                    std::ostream& err, bool bundle, const std::vector<std::string>& with) {
     const fs::path source(sourceDir);
     const fs::path target(outDir);
     const fs::path bookJson = source / "book.json";
@@ -254,44 +371,34 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
         err << "bookpack: " << sourceDir << ": not a folder\n";
         return 1;
     }
-    if (Inside(target, source)) {
-        err << "bookpack: " << outDir << ": the package folder must not be inside the source folder\n";
-        return 1;
+    Sources sources;
+    sources.roots.push_back(source);
+    for (const auto& w : with) sources.roots.emplace_back(w);
+    for (const auto& root : sources.roots) {
+        if (Inside(target, root)) {
+            err << "bookpack: " << outDir << ": the package folder must not be inside the source folder "
+                << root.string() << "\n";
+            return 1;
+        }
     }
+    // Assets: every regular file beside book.json or in a --with folder, folders kept; links are
+    // not followed.
+    std::map<std::string, fs::path> found;
+    if (!CollectAssets(sources, found, err)) return 1;
+
     Value record;
-    if (!ReadTypedJson(bookJson.string(), record, err)) return 1;
+    if (!ReadBookJson(bookJson, sources, record, err)) return 1;
     if (!record.IsTable()) {
         err << "bookpack: " << bookJson.string() << ": the book record must be an object\n";
         return 1;
     }
-
-    // Assets: every regular file beside book.json, folders kept; links are not followed.
-    std::vector<fs::path> assets;
-    for (auto it = fs::recursive_directory_iterator(source, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const fs::path rel = fs::relative(it->path(), source);
-        if (rel.filename().string().rfind('.', 0) == 0) {
-            if (it->is_directory()) it.disable_recursion_pending();
-            continue;
-        }
-        if (it->is_symlink()) {
-            err << "bookpack: warning: " << it->path().string() << ": links are not copied\n";
-            continue;
-        }
-        if (rel == "scenes" && it->is_directory()) {
-            it.disable_recursion_pending();  // scene records, merged into the book record
-            continue;
-        }
-        if (it->is_regular_file() && rel != "book.json") assets.push_back(rel);
-    }
-    if (ec) {
-        err << "bookpack: " << sourceDir << ": " << ec.message() << "\n";
-        return 1;
-    }
-    std::sort(assets.begin(), assets.end());
-
     Hashtable& table = *record.AsTable();
-    if (!AppendSceneFiles(source, table, err)) return 1;
+    if (!AppendSceneFiles(sources, bookJson, table, err)) return 1;
+
+    // book.json and what an "$include" merged into the record are not copied.
+    std::vector<fs::path> assets;
+    for (const auto& [name, root] : found)
+        if (name != "book.json" && !sources.included.count(name)) assets.emplace_back(name);
     std::set<std::string> present;
     for (const auto& a : assets) present.insert(a.generic_string());
     // With --bundle, the files of each group go into its bundle instead of lying loose.
@@ -327,14 +434,14 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
     }
     for (const auto& rel : assets) {
         fs::create_directories((target / rel).parent_path(), ec);
-        fs::copy_file(source / rel, target / rel, fs::copy_options::overwrite_existing, ec);
+        fs::copy_file(found.at(rel.generic_string()) / rel, target / rel, fs::copy_options::overwrite_existing, ec);
         if (ec) {
             err << "bookpack: " << (target / rel).string() << ": " << ec.message() << "\n";
             return 1;
         }
     }
     for (const auto& [group, members] : groups)
-        if (!WriteBundle(source, target, group, members, err)) return 1;
+        if (!WriteBundle(found, target, group, members, err)) return 1;
     const fs::path recordPath = target / (lzf ? "out.datalzf" : "out.data");
     std::string error;
     if (!WriteAtomically(recordPath, bytes, error)) {
@@ -351,10 +458,18 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
 
 int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> positional;
+    std::vector<std::string> with;
     bool lzf = false;
     bool bundle = false;
-    for (const auto& a : args) {
-        if (a == "--lzf") {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--with") {
+            if (i + 1 == args.size()) {
+                err << "bookpack: --with needs a folder\n" << kUsage;
+                return 2;
+            }
+            with.push_back(args[++i]);
+        } else if (a == "--lzf") {
             lzf = true;
         } else if (a == "--bundle") {
             bundle = true;
@@ -365,11 +480,12 @@ int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::
             positional.push_back(a);
         }
     }
-    if (positional.size() == 2 && positional[0] == "decode" && !lzf && !bundle) return Decode(positional[1], out, err);
-    if (positional.size() == 3 && positional[0] == "encode" && !bundle)
+    const bool buildOnly = bundle || !with.empty();
+    if (positional.size() == 2 && positional[0] == "decode" && !lzf && !buildOnly) return Decode(positional[1], out, err);
+    if (positional.size() == 3 && positional[0] == "encode" && !buildOnly)
         return Encode(positional[1], positional[2], lzf, err);
     if (positional.size() == 3 && positional[0] == "build")
-        return Build(positional[1], positional[2], lzf, out, err, bundle);
+        return Build(positional[1], positional[2], lzf, out, err, bundle, with);
     err << kUsage;
     return 2;
 }

@@ -12,10 +12,20 @@
 //   bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle]
 //                                          make a book package folder: the record from
 //                                          SRC_DIR/book.json as "out.data" (or "out.datalzf"),
-//                                          and every other file beside it copied as an asset;
+//                                          and every other file beside it copied as an asset
+//                                          (not "scenes/", hidden files or ".svg" drawings);
 //                                          with --bundle the files each entry of the record's
 //                                          "groups" lists go into that group's zip, group +
-//                                          ".bundle", as members "assets/files/" + file name
+//                                          ".bundle", as members "assets/files/" + file name;
+//                                          each --with DIR (repeatable) adds a folder whose files
+//                                          join the package as if beside book.json and whose
+//                                          "scenes/*.json" follow SRC_DIR's (a file in two places
+//                                          is an error naming both)
+//
+// In book.json and the scene files a table {"$include": "NAME.json"} stands for the typed JSON
+// read from NAME.json, found in SRC_DIR and then the --with folders (a plain name, no folders);
+// included files are merged, not copied. Generated parts of a book (narration timings, art
+// sizes) come in this way without being committed beside the hand-written ones.
 class BookPack {
 public:
     // Returns the exit status: 0 on success, 1 for a failure (named with file and position on
@@ -25,5 +35,5 @@ public:
     static int Decode(const std::string& file, std::ostream& out, std::ostream& err);
     static int Encode(const std::string& in, const std::string& out, bool lzf, std::ostream& err);
     static int Build(const std::string& sourceDir, const std::string& outDir, bool lzf, std::ostream& out,
-                     std::ostream& err, bool bundle = false);
+                     std::ostream& err, bool bundle = false, const std::vector<std::string>& with = {});
 };

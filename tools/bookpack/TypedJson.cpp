@@ -481,6 +481,8 @@ private:
 
 class Builder {
 public:
+    explicit Builder(const TypedJson::ReadOptions& options) : options_(options) {}
+
     bool Build(const Node& n, Value& out) {
         switch (n.type) {
             case Node::Type::Null: out = Value(); return true;
@@ -511,8 +513,11 @@ public:
                     return Tag(n.members[0].first, n.members[0].second, out);
                 }
                 auto table = std::make_shared<Hashtable>();
+                if (!IncludeBeneath(n, table)) return false;
+                if (options_.tablePositions) (*options_.tablePositions)[table.get()] = n.position;
                 table->Reserve(n.members.size());
                 for (const auto& [key, node] : n.members) {
+                    if (options_.include && key == "$include") continue;
                     Value v;
                     if (!Build(node, v)) return false;
                     table->Set(key, std::move(v));
@@ -527,6 +532,22 @@ public:
     std::string reason;
 
 private:
+    const TypedJson::ReadOptions& options_;
+
+    // A table with "$include" among other keys starts as the included table; its own keys are
+    // added on top (a generated mesh with the page's own materials, say).
+    bool IncludeBeneath(const Node& n, TablePtr& table) {
+        if (!options_.include) return true;
+        const auto found = std::find_if(n.members.begin(), n.members.end(),
+                                        [](const auto& member) { return member.first == "$include"; });
+        if (found == n.members.end()) return true;
+        Value included;
+        if (!Tag("$include", found->second, included)) return false;
+        if (!included.IsTable()) return Fail(found->second, "$include beside other keys needs a file holding a table");
+        table = included.AsTable();
+        return true;
+    }
+
     bool Fail(const Node& at, std::string why) {
         if (reason.empty()) {
             errorAt = at.position;
@@ -716,6 +737,13 @@ private:
         if (tag == "$c32s") {
             return List<DataColor32>(p, "$c32s", out, [&](const Node& n, DataColor32& c) { return Color(n, c, "$c32s element"); });
         }
+        if (tag == "$include" && options_.include) {
+            if (p.type != Node::Type::String) return Fail(p, "$include needs a file name");
+            DecodeResult included = options_.include(p.text);
+            if (!included) return Fail(p, included.reason);
+            out = std::move(included.value);
+            return true;
+        }
         if (tag == "$table") {
             if (!ArrayOf(p, 0, "$table")) return false;
             auto table = std::make_shared<Hashtable>();
@@ -744,13 +772,15 @@ std::string TypedJson::Write(const Value& value) {
     return out;
 }
 
-DecodeResult TypedJson::Read(std::string_view text) {
+DecodeResult TypedJson::Read(std::string_view text) { return Read(text, ReadOptions{}); }
+
+DecodeResult TypedJson::Read(std::string_view text, const ReadOptions& options) {
     Parser parser(text);
     Node root;
     if (!parser.Document(root)) {
         return DecodeResult::Failure(parser.errorAt, parser.reason);
     }
-    Builder builder;
+    Builder builder(options);
     Value v;
     if (!builder.Build(root, v)) {
         return DecodeResult::Failure(builder.errorAt, builder.reason);

@@ -15,7 +15,15 @@
 #include <vector>
 
 #include "apps/picture-book/AppOptions.h"
+#include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/PictureBookApp.h"
+#include "apps/picture-book/PlayerTest.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "player/Scene.h"
+#include <ctime>
+#include <clocale>
 #include "engine/core/Entity.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageCodec.h"
@@ -354,6 +362,14 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--open-timeout", "2.5"}, ""},
         {{"--open-timeout", "0"}, "--open-timeout takes a number of seconds above 0, not 0"},
         {{"--backend", "vulkan"}, "--backend is gl or null, not vulkan"},
+        {{"--wait-open", "-1"}, "--wait-open takes a number of seconds above 0, not -1"},
+        {{"--headless", "--script", "walk.script"}, ""},
+        {{"--script", "walk.script"}, "--script, --shots-every, --page and --audio-out are for --headless runs"},
+        {{"--headless", "--shots-every", "10"}, "--shots-every needs --screenshot PATH to name the series (PATH-0001.png ...)"},
+        {{"--headless", "--shots-every", "0"}, "--shots-every takes a positive number of frames, not 0"},
+        {{"--headless", "--audio-out", "run.mp3"}, "--audio-out writes a .wav file, not run.mp3"},
+        {{"--locale", "pt-BR"}, ""},
+        {{"--locale", "../x"}, "--locale takes a language code such as en or pt-BR, not ../x"},
     };
     for (const auto& c : cases) {
         AppOptions options;
@@ -427,3 +443,212 @@ TEST_F(AppTest, AScreenshotNamedJpgIsAJpeg) {
 }
 
 }  // namespace
+
+// --- Scripted runs ---
+
+TEST(AppScriptTest, ABadLineIsRefusedNamingTheFileTheLineAndTheStep) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 3\nwait 0.5s\n# a note\ntap 10 20\ntap 50% 50%\ndrag 0 0 10% 10%\ndrag 1 2 3 4 1s\nback\n"
+         "page 2\npage The End\nscene Cover\nmenu\npopup Apples\nclose-popup\nscreenshot a.png\n"
+         "expect scene Page 1\nexpect page 0\nexpect popup none\n",
+         ""},
+        {"wait 3\nwait soon\n", "t.script:2: wait soon: wait takes a number of frames or seconds"},
+        {"\n\ntap 5\n", "t.script:3: tap 5: tap takes X Y in pixels from the top left, or as X% Y%"},
+        {"tap 50% 20", "t.script:1: tap 50% 20: tap takes both coordinates in pixels or both in %"},
+        {"tap 150% 20%", "t.script:1: tap 150% 20%: tap takes X Y"},
+        {"drag 1 2 3", "t.script:1: drag 1 2 3: drag takes X1 Y1 X2 Y2"},
+        {"drag 1 2 3 4 0", "t.script:1: drag 1 2 3 4 0: drag's time is a number of frames or seconds above 0"},
+        {"screenshot a.gif", "t.script:1: screenshot a.gif: screenshot writes .png or .jpg"},
+        {"expect colour red", "t.script:1: expect colour red: expect takes"},
+        {"expect page two", "t.script:1: expect page two: expect page takes a page number"},
+        {"marker found Page-1", "t.script:1: marker found Page-1: this player has no augmented-reality bridge yet"},
+        {"jump 3", "t.script:1: jump 3: unknown step \"jump\""},
+        {"back now", "t.script:1: back now: back takes nothing"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<app::AppScript> script = app::AppScript::Parse(c.text, "t.script", error);
+        EXPECT_EQ(script.has_value(), std::string(c.error).empty()) << c.text << ": " << error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << "expected \"" << c.error << "\", got \"" << error << "\"";
+    }
+    std::string error;
+    const std::optional<app::AppScript> named = app::AppScript::Parse("page The End\nwait 1.5s", "t", error);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->steps()[0].name, "The End");
+    EXPECT_EQ(named->steps()[0].index, -1);
+    EXPECT_EQ(named->steps()[1].frames, 90);
+}
+
+TEST_F(AppTest, AScriptWalksTheBookTapsItsPicturesAndWritesScreenshots) {
+    temp.Write("walk.script",
+               "wait 3\n"
+               "expect page 0\n"
+               "tap 50% 60%          # on the cut-out: it bounces\n"
+               "screenshot " + (temp / "page1.png") + "\n"
+               "page Page 2\n"
+               "expect scene Page 2\n"
+               "expect page 1\n"
+               "screenshot " + (temp / "page2.png") + "\n"
+               "pages " + (temp / "tour") + "\n"
+               "page 0\n"
+               "expect popup none\n");
+    AppOptions options = Headless("gl", Book());
+    options.script = temp / "walk.script";
+    options.screenshot = temp / "end.png";
+    options.shotsEvery = 5;
+    PictureBookApp app(options);
+    EXPECT_EQ(app.Run(), 0);
+    for (const char* shot : {"page1.png", "page2.png", "end.png", "end-0001.png", "tour/00.png", "tour/01.png"}) {
+        const std::optional<std::vector<uint8_t>> bytes = engine::Files::ReadAll(temp / shot);
+        ASSERT_TRUE(bytes) << shot;
+        const engine::ImageDecodeResult image = engine::ImageCodec::Decode(*bytes);
+        ASSERT_TRUE(image.ok()) << shot;
+        EXPECT_EQ(image.image.width(), kWidth) << shot;
+        ExpectNear(image.image.GetPixel(kWidth / 2, kHeight - 1), kTop, 3, shot);
+    }
+    EXPECT_EQ(app.player()->GetCurrentPageIndex(), 0);
+}
+
+TEST_F(AppTest, AFailingScriptStepStopsTheRunNamingItsLine) {
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"wait 2\npage 7\n", "walk.script:2: page 7: the book has pages 0 to 1"},
+        {"expect scene Cover\n", "walk.script:1: expect scene Cover: the scene shown is \"Page 1\""},
+        {"popup Page 2\n", "walk.script:1: popup Page 2: the book has no popup scene named \"Page 2\""},
+        {"close-popup\n", "walk.script:1: close-popup: no popup is open"},
+    };
+    for (const auto& c : cases) {
+        temp.Write("walk.script", c.text);
+        AppOptions options = Headless("null", Book());
+        options.script = temp / "walk.script";
+        testing::internal::CaptureStderr();
+        int status = 0;
+        {
+            PictureBookApp app(options);
+            status = app.Run();
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1) << c.text;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
+TEST_F(AppTest, AudioOutKeepsTheRunsSoundAsAWavFileSoundToolsRead) {
+    AppOptions options = Headless("null", Book());
+    options.frames = 60;
+    options.page = "Page 2";
+    options.audioOut = temp / "run.wav";
+    {
+        PictureBookApp app(options);
+        ASSERT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.player()->GetCurrentPageIndex(), 1) << "--page goes to the page first";
+    }
+    // python3's wave module, not our own reader.
+    const std::string command = "python3 -c \"import wave, sys; w = wave.open(sys.argv[1]); "
+                                "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())\" " +
+                                (temp / "run.wav") + " > " + (temp / "wav.txt");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int channels = 0, width = 0, rate = 0, frames = 0;
+    std::istringstream(*engine::Files::ReadText(temp / "wav.txt")) >> channels >> width >> rate >> frames;
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(rate, 48000);
+    // The 60 counted frames at least, and the switch to the page before them.
+    EXPECT_GE(frames, 48000);
+    EXPECT_LT(frames, 48000 * 3);
+}
+
+// --- The developer host ---
+
+TEST(PlayerTestHost, TypedBookIdsStayOneSegmentBelowTheServersBuildsFolder) {
+    const struct {
+        const char* server;
+        const char* id;
+        bool low;
+        const char* address;
+    } cases[] = {
+        {"https://dev.example:8443", "forest-7", false, "https://dev.example:8443/builds/out/forest-7"},
+        {"https://dev.example:8443/", "forest-7", true, "https://dev.example:8443/builds/out/forest-7-lowres"},
+        {"http://127.0.0.1:9", "a b/c?d#e", false, "http://127.0.0.1:9/builds/out/a%20b%2Fc%3Fd%23e"},
+        {"http://127.0.0.1:9", "..", false, "http://127.0.0.1:9/builds/out/%2E%2E"},
+        {"http://127.0.0.1:9", "\xc3\xa9t\xc3\xa9", false, "http://127.0.0.1:9/builds/out/%C3%A9t%C3%A9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::PlayerTest::ServerBookAddress(c.server, c.id, c.low), c.address) << c.id;
+}
+
+TEST(PlayerTestHost, TheBuildTimeReadsAsStrftimeWritesItInTheCLocale) {
+    std::setlocale(LC_TIME, "C");
+    for (const int64_t t : {int64_t{0}, int64_t{1073001600}, int64_t{1767225599}, int64_t{951782400}}) {
+        const std::time_t tt = static_cast<std::time_t>(t);
+        std::tm parts{};
+        gmtime_r(&tt, &parts);
+        char expected[64];
+        std::strftime(expected, sizeof expected, "%b %d %H:%M:%S %Y", &parts);
+        EXPECT_EQ(app::PlayerTest::FormatBuildTime(t), expected);
+    }
+}
+
+TEST_F(AppTest, TheDeveloperHostOpensListsJumpsAndClosesBooks) {
+    AppOptions options = Headless("null", Book());
+    options.dev = true;
+    PictureBookApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    app::PlayerTest* host = app.developerHost();
+    ASSERT_NE(host, nullptr);
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) app.Step();
+    };
+    steps(2);
+    EXPECT_TRUE(host->uiGo->activeSelf());
+    EXPECT_FALSE(host->uiBook->activeSelf());
+
+    // An empty id field opens the shipped book.
+    host->LoadBook();
+    for (int i = 0; i < 600 && !app.player()->Loaded(); ++i) app.Step();
+    ASSERT_TRUE(app.player()->Loaded());
+    steps(40);  // the half-second fade
+    EXPECT_TRUE(host->uiBook->activeSelf());
+    EXPECT_FALSE(host->uiGo->activeSelf());
+    EXPECT_EQ(app.player()->state->Get("id")->AsString(), "out");
+    EXPECT_TRUE(app.player()->developerMode);
+
+    // One entry per scene; the current scene's cannot be clicked.
+    host->ShowContents();
+    std::vector<engine::Entity*> entries;
+    for (int i = 0; i < host->contentsWrapper->childCount(); ++i)
+        if (host->contentsWrapper->GetChild(i) != host->contentsButton) entries.push_back(host->contentsWrapper->GetChild(i));
+    ASSERT_EQ(entries.size(), app.player()->project->scenes.size());
+    EXPECT_EQ(entries[0]->name, "10");
+    EXPECT_FALSE(entries[0]->GetBehaviour<engine::Button>()->interactable());
+    EXPECT_TRUE(entries[1]->GetBehaviour<engine::Button>()->interactable());
+    entries[1]->GetBehaviour<engine::Button>()->onClick();
+    steps(30);
+    EXPECT_EQ(app.player()->GetCurrentPageIndex(), 1);
+    EXPECT_FALSE(host->contents->activeSelf());
+
+    // The host's hooks answer the book while it is open, and only then.
+    bool done = false;
+    app.player()->Rate([&done] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(app.player()->IsRated());
+
+    host->UnloadBook();
+    steps(60);
+    EXPECT_FALSE(app.player()->Loaded());
+    EXPECT_TRUE(host->uiGo->activeSelf());
+    EXPECT_FALSE(app.player()->IsRated()) << "the hooks go with the book";
+
+    // A folder that holds no book brings the start panel back.
+    host->inputField->SetText((temp / "no-book-here/").c_str());
+    fs::create_directories(temp / "no-book-here");
+    host->LoadBook();
+    steps(60);
+    EXPECT_FALSE(app.player()->Loaded());
+    EXPECT_TRUE(host->uiGo->activeSelf());
+}

@@ -159,6 +159,103 @@ TEST_F(BookPackBuild, SceneFilesJoinTheBookInNameOrderAndAreNotCopiedAsAssets) {
     EXPECT_NE(err.find("30-bad.json: a scene file holds a scene object"), std::string::npos) << err;
 }
 
+TEST_F(BookPackBuild, WithFoldersJoinThePackageAndTheirScenesFollowTheSources) {
+    WriteText(src / "book.json", "{\"uuid\": \"b1\", \"scenes\": [{\"id\": 1}]}");
+    fs::create_directories(src / "scenes");
+    WriteText(src / "scenes" / "20-src.json", "{\"id\": 2}");
+    const fs::path gen = dir / "generated";
+    fs::create_directories(gen / "scenes");
+    fs::create_directories(gen / "art");
+    WriteText(gen / "art" / "sun.png", "png");
+    fs::create_directories(src / "art");
+    WriteText(src / "art" / "sun.svg", "<svg/>");  // drawn source of the picture, not packed
+    WriteText(gen / "page1.opus", "opus");
+    WriteText(gen / "scenes" / "10-gen.json", "{\"id\": 3}");
+    const fs::path out = dir / "pkg";
+    std::string stdoutText, err;
+    ASSERT_EQ(RunTool({"build", src.string(), out.string(), "--with", gen.string()}, stdoutText, err), 0) << err;
+    EXPECT_TRUE(fs::exists(out / "art" / "sun.png"));
+    EXPECT_FALSE(fs::exists(out / "art" / "sun.svg"));
+    EXPECT_TRUE(fs::exists(out / "page1.opus"));
+    EXPECT_TRUE(fs::exists(out / "cover.png"));
+    EXPECT_FALSE(fs::exists(out / "scenes"));
+    const TablePtr record = Record(out / "out.data");
+    ASSERT_TRUE(record);
+    const ListPtr scenes = record->Get("scenes")->AsList();
+    ASSERT_EQ(scenes->Count(), 3u);
+    // The source's scene files come before a --with folder's, whatever their names.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ((*scenes)[i].AsTable()->Get("id")->AsInt(), i + 1);
+    std::vector<std::string> files;
+    for (const Value& f : *record->Get("files")->AsList()) files.push_back(f.AsString());
+    EXPECT_EQ(files, (std::vector<std::string>{"art/sun.png", "cover.png", "page1.opus", "sounds/tap.ogg"}));
+
+    // A file both folders hold is refused, naming both copies, and no package is written.
+    WriteText(gen / "cover.png", "other png");
+    EXPECT_EQ(RunTool({"build", src.string(), (dir / "pkg2").string(), "--with", gen.string()}, stdoutText, err), 1);
+    EXPECT_NE(err.find((src / "cover.png").string()), std::string::npos) << err;
+    EXPECT_NE(err.find((gen / "cover.png").string()), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "pkg2" / "out.data"));
+
+    EXPECT_EQ(RunTool({"build", src.string(), (dir / "pkg3").string(), "--with", (dir / "none").string()}, stdoutText, err), 1);
+    EXPECT_NE(err.find("none: not a folder"), std::string::npos) << err;
+    EXPECT_EQ(RunTool({"build", src.string(), (dir / "pkg3").string(), "--with"}, stdoutText, err), 2);
+    EXPECT_EQ(RunTool({"build", src.string(), (gen / "pkg").string(), "--with", gen.string()}, stdoutText, err), 1);
+    EXPECT_NE(err.find("must not be inside the source folder"), std::string::npos) << err;
+}
+
+TEST_F(BookPackBuild, IncludedJsonReplacesItsTableAndIsNotCopied) {
+    const fs::path gen = dir / "generated";
+    fs::create_directories(gen / "scenes");
+    WriteText(src / "book.json", "{\"uuid\": \"b1\", \"size\": {\"$include\": \"size.json\"}, \"scenes\": []}");
+    WriteText(src / "size.json", "{\"w\": {\"$include\": \"width.json\"}}");
+    WriteText(gen / "width.json", "{\"$f32\": 0.5}");
+    WriteText(gen / "page.timings.json", "[{\"word\": \"Hello\", \"at\": 0}]");
+    WriteText(gen / "scenes" / "10-page.json",
+              "{\"id\": 1, \"timings\": {\"$include\": \"page.timings.json\"}, "
+              "\"mesh\": {\"$include\": \"words.json\", \"materials\": [\"text\"], \"uv0\": 2}}");
+    WriteText(gen / "words.json", "{\"uv0\": 1, \"indices\": [0]}");
+    const fs::path out = dir / "pkg";
+    std::string stdoutText, err;
+    ASSERT_EQ(RunTool({"build", src.string(), out.string(), "--with", gen.string()}, stdoutText, err), 0) << err;
+    const TablePtr record = Record(out / "out.data");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Get("size")->AsTable()->Get("w")->AsFloat(), 0.5f);
+    const TablePtr scene = (*record->Get("scenes")->AsList())[0].AsTable();
+    EXPECT_EQ((*scene->Get("timings")->AsList())[0].AsTable()->Get("word")->AsString(), "Hello");
+    // Keys beside an include are added to the included table, or replace its own.
+    const TablePtr mesh = scene->Get("mesh")->AsTable();
+    EXPECT_EQ(mesh->Get("uv0")->AsInt(), 2);
+    EXPECT_TRUE(mesh->Get("indices")->IsList());
+    EXPECT_EQ((*mesh->Get("materials")->AsList())[0].AsString(), "text");
+    for (const char* merged : {"size.json", "width.json", "page.timings.json"}) EXPECT_FALSE(fs::exists(out / merged)) << merged;
+
+    // Refused includes: each names the file and line of the include and what to do.
+    const struct {
+        const char* sizeJson;
+        const char* message;
+    } cases[] = {
+        {"{\"$include\": \"../secret.json\"}", "plain file name"},
+        {"{\"$include\": \"/etc/passwd\"}", "plain file name"},
+        {"{\"$include\": \"sub/x.json\"}", "plain file name"},
+        {"{\"$include\": 3}", "$include needs a file name"},
+        {"{\"$include\": \"gone.json\"}", "no file gone.json in " },
+        {"{\"$include\": \"size.json\"}", "nested more than"},
+        {"{\"$include\": \"bad.json\", \"w\": 1}", "bad.json:1:5: a number with a fraction needs a tag"},
+        {"{\"$include\": \"page.timings.json\", \"w\": 1}", "needs a file holding a table"},
+        {"{\n  \"w\": {\"$include\": \"bad.json\"}}", "bad.json:1:5: a number with a fraction needs a tag"},
+    };
+    WriteText(gen / "bad.json", "[1, 2.5]");
+    for (const auto& c : cases) {
+        WriteText(src / "size.json", c.sizeJson);
+        EXPECT_EQ(RunTool({"build", src.string(), (dir / "pkg2").string(), "--with", gen.string()}, stdoutText, err), 1)
+            << c.sizeJson;
+        EXPECT_NE(err.find("size.json:"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.sizeJson << "\n" << err;
+    }
+    // Outside a build the tag means nothing and is refused as before.
+    EXPECT_FALSE(TypedJson::Read("{\"$include\": \"x.json\"}"));
+}
+
 TEST(BookPack, TheBuiltToolRunsAsAProgram) {
     TempDir dir;
     WriteText(dir / "in.json", "{\"n\": {\"$f32\": 0.5}}");
