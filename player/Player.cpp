@@ -27,6 +27,7 @@
 #include "player/actions/BaseAction.h"
 #include "player/assets/AssetsManager.h"
 #include "player/hud/HUD.h"
+#include "player/hud/PopupButtons.h"
 #include "player/components/BaseComponent.h"
 #include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
@@ -132,6 +133,7 @@ void Player::Load(const std::string& id, const std::string& packagePath, Complet
     path = packagePath;
     busy = true;
     lastError.clear();
+    if (hud) hud->SetLoading(true);
     // Whatever happens on the way, the host hears once: either completion or failure.
     auto reported = std::make_shared<bool>(false);
     Completion complete = [reported, onComplete = std::move(onComplete)] {
@@ -161,6 +163,7 @@ void Player::Load(const std::string& id, const std::string& packagePath, Complet
 
 void Player::FailLoad(Error error, const std::string& reason, const Failure& onFail) {
     lastError = reason;
+    if (hud) hud->SetLoading(false);
     engine::Log::Error("Cannot open the book at " + path + ": " + reason);
     // Whatever was built goes again; the player is closed after this.
     busy = false;
@@ -211,6 +214,7 @@ void Player::OnRecord(TablePtr record, const TablePtr& hostState, Completion onC
 }
 
 void Player::ShowFirstPage(const TablePtr& hostState, Completion onComplete) {
+    if (hud) hud->SetLoading(false);
     if (Scene* hud = project->hudScene) {
         hud->PreparePlaying();
         hud->entity()->SetActive(true);
@@ -315,6 +319,7 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     if (!sceneSwitch) sceneSwitch = entity()->GetOrAddBehaviour<SceneSwitch>();
     sceneSwitch->player = this;
     sceneSwitch->Initialize();
+    if (hud) hud->Initialize();
     return std::nullopt;
 }
 
@@ -434,6 +439,7 @@ void Player::TearDown(const std::function<void()>& onComplete) {
     addons.clear();
     state = nullptr;
     globalRaycasterScene = nullptr;
+    if (hud) hud->Unload();
     Components::MeshComponent::ClearCache();
     UnloadSettings();
     if (popupCanvas) popupCanvas->Release();
@@ -732,6 +738,7 @@ void Player::ShowPopup(Scene* popupScene) {
             Player* p = self.get();
             if (!p) return;
             p->currentPopup = popup.get();
+            if (p->hud && p->hud->popupButtons && p->currentPopup) p->hud->popupButtons->SetEnabled(p->currentPopup->id);
             p->loading = false;
         });
 }
@@ -743,6 +750,7 @@ void Player::HidePopup(std::function<void()> onComplete, bool complete) {
     loading = true;
     Scene* closing = currentPopup;
     const int32_t popupId = closing->id;
+    if (complete && hud && hud->popupButtons) hud->popupButtons->SetPassed(popupId);
     currentPopup = nullptr;
     engine::Handle<Player> self(this);
     sceneSwitch->HidePopup(

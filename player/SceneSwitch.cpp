@@ -25,6 +25,7 @@
 #include "player/effects/Flip3DBookEffect.h"
 #include "player/effects/ScreenFadeEffect.h"
 #include "player/effects/ScreenFlipEffect.h"
+#include "player/hud/HUD.h"
 
 namespace ViziVuzuza {
 
@@ -93,6 +94,7 @@ void SceneSwitch::Adopt(BaseEffect& effect) {
 }
 
 engine::Entity* SceneSwitch::Overlay() {
+    if (player && player->hud) return player->hud->entity();
     if (engine::Entity* overlay = overlay_.get()) return overlay;
     // Drawn above the pages, the overlay scene and popups alike, so the black covers them all.
     engine::Entity* overlay = engine::Entity::Create<engine::RectTransform>("SwitchOverlay", entity());
@@ -103,7 +105,17 @@ engine::Entity* SceneSwitch::Overlay() {
     return overlay;
 }
 
+bool SceneSwitch::Covering() const {
+    for (const auto& [kind, effect] : effectsCache_) {
+        const auto* fade = dynamic_cast<const ScreenFadeEffect*>(effect.get());
+        if (fade && fade->go()) return true;
+    }
+    return false;
+}
+
 void SceneSwitch::Initialize() {
+    // The player's overlay may have come since the fade was made.
+    GetEffect<ScreenFadeEffect>()->overlay = Overlay();
     const bool book3d = player && player->project && player->project->Is3D() && player->flipBook;
     if (book3d) {
         defaultEffect = GetEffect<Flip3DBookEffect>();

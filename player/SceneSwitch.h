@@ -112,8 +112,12 @@ public:
     void RevealObject(const VisibleNode& r, float delay);
     void ConcealObject(const VisibleNode& r, float delay);
 
-    // The canvas the fade's black is drawn on: the player's overlay when it has one, else a
-    // screen-wide canvas of this object drawn above everything.
+    // Whether a transition still draws over the scenes: the black of a fade, also while it fades
+    // away after its switch completed.
+    bool Covering() const;
+
+    // The canvas the fade's black is drawn on: the player's overlay of the pages when it has one,
+    // else a screen-wide canvas of this object drawn above everything.
     engine::Entity* Overlay();
 
 private:

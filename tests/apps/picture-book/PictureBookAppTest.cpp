@@ -47,8 +47,6 @@ using engine::Rgba8;
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr int kCutOutNode = 12;
-// Frames of the first page's fade-in from black (0.5 s at 60 Hz), and a few more.
-constexpr int kFadeInFrames = 36;
 
 // A frame's worth of the page camera: 29 units over the frame height, centred.
 constexpr float kPixelsPerUnit = kHeight / 29.0f;
@@ -238,8 +236,7 @@ void ExpectNear(const Rgba8& p, const Rgba8& expected, int tolerance, const std:
 TEST_F(AppTest, PicturesShowTheirOwnEdgesAndCutOutsHaveNoDarkRim) {
     PictureBookApp app(Headless("gl", Book()));
     ASSERT_TRUE(Open(app));
-    // The first page fades in from black over half a second.
-    for (int i = 0; i < kFadeInFrames; ++i) app.Step();
+    for (int i = 0; i < 3; ++i) app.Step();
     const engine::Image frame = engine::RenderSystem::Instance().ReadFrame(engine::TextureFormat::RGBA32);
     ASSERT_EQ(frame.width(), kWidth);
     ASSERT_EQ(frame.height(), kHeight);
@@ -274,12 +271,11 @@ TEST_F(AppTest, PicturesShowTheirOwnEdgesAndCutOutsHaveNoDarkRim) {
 
 TEST_F(AppTest, AHeadlessRunCountsItsFramesFromWhenTheBookOpened) {
     pbtest::TestServer& server = Serve();
-    // The pictures come late: the frames of the first page's fade-in on the stepped clock are over
-    // long before.
+    // The pictures come late: three frames on the stepped clock are over long before.
     server.SetDelay(std::chrono::milliseconds(400));
     server.SetFault(pbtest::TestServer::Fault::Delay, "/background");
     AppOptions options = Headless("gl", server.Url());
-    options.frames = kFadeInFrames;
+    options.frames = 3;
     options.screenshot = temp / "shot.png";
     PictureBookApp app(options);
     EXPECT_EQ(app.Run(), 0);
@@ -558,9 +554,10 @@ TEST_F(AppTest, AudioOutKeepsTheRunsSoundAsAWavFileSoundToolsRead) {
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(rate, 48000);
-    // The 60 counted frames at least, and the switch to the page before them.
+    // The 60 counted frames at least, and before them the first page's and the asked page's
+    // transitions (each under 1.5 s).
     EXPECT_GE(frames, 48000);
-    EXPECT_LT(frames, 48000 * 3);
+    EXPECT_LT(frames, 48000 * 5);
 }
 
 // --- The developer host ---
@@ -612,6 +609,7 @@ TEST_F(AppTest, TheDeveloperHostOpensListsJumpsAndClosesBooks) {
     host->LoadBook();
     for (int i = 0; i < 600 && !app.player()->Loaded(); ++i) app.Step();
     ASSERT_TRUE(app.player()->Loaded());
+    for (int i = 0; i < 600 && app.player()->loading; ++i) app.Step();
     steps(40);  // the half-second fade
     EXPECT_TRUE(host->uiBook->activeSelf());
     EXPECT_FALSE(host->uiGo->activeSelf());
@@ -628,7 +626,8 @@ TEST_F(AppTest, TheDeveloperHostOpensListsJumpsAndClosesBooks) {
     EXPECT_FALSE(entries[0]->GetBehaviour<engine::Button>()->interactable());
     EXPECT_TRUE(entries[1]->GetBehaviour<engine::Button>()->interactable());
     entries[1]->GetBehaviour<engine::Button>()->onClick();
-    steps(30);
+    steps(2);
+    for (int i = 0; i < 600 && app.player()->loading; ++i) app.Step();
     EXPECT_EQ(app.player()->GetCurrentPageIndex(), 1);
     EXPECT_FALSE(host->contents->activeSelf());
 
