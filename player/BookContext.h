@@ -9,6 +9,7 @@
 #include "foundation/data/Value.h"
 
 namespace engine {
+class AudioMixerGroup;
 class Entity;
 class Font;
 class Material;
@@ -98,6 +99,9 @@ public:
     };
 
     std::string locale = "default";
+    // The book language a language button picked; a page switch while it differs from `locale`
+    // reopens the book in it. Empty while none is pending.
+    std::string pendingLocale;
     TablePtr state;  // shared with the host; none while closed
     AssetsManager* assetsManager = nullptr;
     AudioManager* audioManager = nullptr;
@@ -111,6 +115,10 @@ public:
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
+    // Where node and action sounds go: the page's group, or the popup's in a popup scene, so a
+    // switch can fade one without the other. Unset, they go straight to the master output.
+    std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;
+    std::shared_ptr<engine::AudioMixerGroup> popupAudioGroup;
     // The font every text box is drawn with: the shell's. Unset (or answering none), the text boxes
     // use the engine's default font.
     std::function<std::shared_ptr<engine::Font>()> textFont;

@@ -4,12 +4,14 @@
 
 #include "engine/core/Entity.h"
 #include "player/BaseBehaviour.h"
+#include "player/components/AudioComponent.h"
 #include "player/components/BaseComponent.h"
 #include "player/components/ButtonComponent.h"
 #include "player/components/AnchorComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/FrameAnimationComponent.h"
 #include "player/components/GlowMeshComponent.h"
+#include "player/components/KaraokeComponent.h"
 #include "player/components/MaskComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/components/ParticlesComponent.h"
@@ -62,8 +64,8 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"video", &Add<Components::VideoComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
     ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
-    ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
-    ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
+    ComponentFactory::Kind{"audio", &Add<Components::AudioComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.audioComponent = static_cast<Components::AudioComponent*>(c); }},
+    ComponentFactory::Kind{"karaoke", &Add<Components::KaraokeComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.karaokeComponent = static_cast<Components::KaraokeComponent*>(c); }},
     ComponentFactory::Kind{"mask", &Add<Components::MaskComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.maskComponent = static_cast<Components::MaskComponent*>(c); }},
     ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
     ComponentFactory::Kind{"tapzone", &Add<Components::TapZoneComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.tapZoneComponent = static_cast<Components::TapZoneComponent*>(c); }},

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "player/actions/AnimateAction.h"
+#include "player/actions/AudioAction.h"
 #include "player/actions/CameraAction.h"
 #include "player/actions/CameraZoneAction.h"
 #include "player/actions/ChangeLocaleAction.h"
@@ -22,6 +23,8 @@
 #include "player/actions/HintAction.h"
 #include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
+#include "player/actions/InstantiateGroupAction.h"
+#include "player/actions/KaraokeAction.h"
 #include "player/actions/MessageReceiverAction.h"
 #include "player/actions/MoveByPathAction.h"
 #include "player/actions/OpenURL.h"
@@ -48,6 +51,7 @@
 #include "player/actions/TunnelAction.h"
 #include "player/actions/UITextStateAction.h"
 #include "player/actions/VideoAction.h"
+#include "player/actions/VolumeAction.h"
 
 namespace ViziVuzuza::Actions {
 
@@ -60,7 +64,7 @@ std::unique_ptr<BaseAction> Make() {
 
 constexpr std::array kinds{
     ActionFactory::Kind{"Animate", &Make<AnimateAction>},
-    ActionFactory::Kind{"Audio", nullptr},                // AudioAction
+    ActionFactory::Kind{"Audio", &Make<AudioAction>},
     ActionFactory::Kind{"Camera", &Make<CameraAction>},
     ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
     ActionFactory::Kind{"ChangeLanguage", &Make<ChangeLocaleAction>},
@@ -81,8 +85,8 @@ constexpr std::array kinds{
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
     ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
-    ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
-    ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
+    ActionFactory::Kind{"InstantiateGroup", &Make<InstantiateGroupAction>},
+    ActionFactory::Kind{"Karaoke", &Make<KaraokeAction>},
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
     ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
@@ -116,7 +120,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"UITextState", &Make<UITextStateAction>},
     ActionFactory::Kind{"Url", &Make<OpenURL>},
     ActionFactory::Kind{"Video", &Make<VideoAction>},
-    ActionFactory::Kind{"Volume", nullptr},               // VolumeAction
+    ActionFactory::Kind{"Volume", &Make<VolumeAction>},
 };
 
 }  // namespace
