@@ -252,8 +252,7 @@ TEST_F(NavigationActionsTest, ChangeSceneGoesWhereItsIdSays) {
         // With no switch running, the request goes within Start.
         Action<ChangeSceneAction>(1)->Start();
         EXPECT_EQ(trace.Take(), c.requests) << c.name;
-        // Switches and popups take their transition's time.
-        Seconds(3);
+        Settle();
         EXPECT_EQ(player->GetCurrentScene()->id, c.currentAfter) << c.name;
         EXPECT_EQ(player->GetCurrentPopup() ? player->GetCurrentPopup()->id : -1, c.popupAfter) << c.name;
         Seconds(0.5f);
@@ -312,6 +311,7 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
     const std::vector<Case> cases = {
         {"completed", "Complete", "Complete>In, Close>In", "hide popup completed"},
         {"closed", "Close", "Stop>In, Close>In", "hide popup"},
+        // Its own stop goes out at once; the popup closes over the next frames and stops it again.
         {"the popup action stopped", nullptr, "Stop>In, Stop>In, Close>In", "hide popup"},
     };
     for (const Case& c : cases) {
@@ -319,8 +319,8 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
         OpenBook({Rec("Popup", 1, kPage, {{"scene", kPopup}})}, {Rec("PopupComplete", 2, kPopup)});
         auto* popup = Action<PopupAction>(1);
         popup->Start();
+        Settle();
         EXPECT_EQ(trace.Take(), "show popup 200, Start>In") << c.name;
-        Seconds(3);  // the popup's opening
         ASSERT_EQ(player->GetCurrentPopup(), S(kPopup)) << c.name;
         EXPECT_EQ(player->project->currentPopupAction, popup) << c.name;
         EXPECT_TRUE(popup->isActive) << c.name;
@@ -329,7 +329,7 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
             player->project->references.GetAction(2)->InvokeMethod(c.closeEntry);
         else
             popup->InvokeMethod("Stop");
-        Seconds(3);  // the popup's closing
+        Settle();
         EXPECT_EQ(trace.Take(), c.requests + ", " + c.popupActionFired) << c.name;
         EXPECT_EQ(player->GetCurrentPopup(), nullptr) << c.name;
         EXPECT_EQ(player->project->currentPopupAction, nullptr) << c.name;
@@ -352,13 +352,13 @@ TEST_F(NavigationActionsTest, SceneHooksFireOnArrivalAtTheirPagesOnly) {
     // Hook 1 (every arrival) leaves into the overlay's sink "Start", hook 2 (page 110 only) into
     // its sink "Complete".
     player->SwitchToScene(S(kPage2));
-    Seconds(3);
+    Settle();
     EXPECT_EQ(trace.Take(), "Start>In, Complete>In") << "arrival at page 110";
     player->SwitchToScene(S(kPage));
-    Seconds(3);
+    Settle();
     EXPECT_EQ(trace.Take(), "Start>In") << "arrival at page 100";
     player->ShowPopup(S(kPopup));
-    Seconds(3);
+    Settle();
     EXPECT_EQ(trace.Take(), "") << "a popup opening is no arrival";
 }
 
@@ -579,6 +579,7 @@ TEST_F(NavigationActionsTest, ATooltipShowsItsBubbleForItsTimeAndCompletes) {
             OpenBook({r});
         if (c.sceneId == kPopup) {
             player->ShowPopup(S(kPopup));
+            Settle();
             trace.Take();
         }
         auto* hint = player->project->references.GetAction(1);
