@@ -49,6 +49,13 @@ std::string StartsLocal(const std::string& path) {
     return "";
 }
 
+// A GET for the shell's servers, verified against the shell's CA bundle when it has one.
+AssetsManager::Request NewRequest(const std::string& address) {
+    AssetsManager::Request request(engine::WebRequest::Get(address).release());
+    if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+    return request;
+}
+
 // The request ended and without an error (an unfinished one is no success).
 bool Succeeded(const AssetsManager::Request& request) { return request && request->isDone() && !request->isError(); }
 
@@ -193,8 +200,7 @@ engine::Routine AssetsManager::LoadRemoteRoutine(std::string path, OnRequest onC
         ++activeLoadingCount;
     }
     auto start = [&address] {
-        Request request(engine::WebRequest::Get(address).release());
-        if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+        Request request = NewRequest(address);
         request->Send();
         return request;
     };
@@ -291,8 +297,7 @@ void AssetsManager::Load(const std::string& path, int32_t version, std::function
 }
 
 void AssetsManager::GetCurrentTimestamp(std::function<void(double)> onTimestamp, std::function<void()> onFail) {
-    Request request(engine::WebRequest::Get(StoreSettings::TimeServiceUrl() + "/timestamp?t=" + std::to_string(UtcTicks())).release());
-    if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+    Request request = NewRequest(StoreSettings::TimeServiceUrl() + "/timestamp?t=" + std::to_string(UtcTicks()));
     request->Send();
     StartRoutine(MakeServerRequest(request, [request, onTimestamp, onFail] {
         const std::string text = request->isError() ? std::string() : request->text();
@@ -513,8 +518,7 @@ engine::Routine AssetsManager::TransferRoutine(std::string address, std::string 
                                                std::shared_ptr<Attempt> outcome) {
     *outcome = Attempt::Failed;
     auto newRequest = [](const std::string& target) {
-        Request request(engine::WebRequest::Get(target).release());
-        if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+        Request request = NewRequest(target);
         request->SetMaxResponseBytes(kChunkBytes + 4096);
         return request;
     };

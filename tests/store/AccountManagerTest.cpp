@@ -293,6 +293,35 @@ TEST_F(AccountManagerTest, AFailedUploadKeepsItsEventsAndTheNextOneDeliversThemO
     }
 }
 
+TEST_F(AccountManagerTest, ABatchStillOnItsWayIsNeverSentASecondTime) {
+    ASSERT_TRUE(Initialize());
+    frameSeconds = 0.25f;
+    FramesFor(2.5f);
+    Client().timeout = 40;  // longer than the loop's 15 s resend
+    server->SetFault(Server::Fault::Stall, "/api/");
+    const int before = server->CountRequests("/api/");
+    user->SendEvent("slow");
+    FramesFor(20.0f);
+    EXPECT_EQ(server->CountRequests("/api/") - before, 1) << "one upload at a time";
+    server->ClearFaults();
+    ASSERT_TRUE(FramesUntil([&] { return user->prefsToSync->GetData()->Empty(); }, 400));
+    EXPECT_THAT(ServerEvents("slow"), ElementsAre("slow"));
+}
+
+TEST_F(AccountManagerTest, TheServerTimeIsTheReplyToTheIdItsCallWasGiven) {
+    ASSERT_TRUE(Initialize());
+    user->SetServerSyncTime(5);
+    Client().url.clear();
+    // Another batch takes its ids first, between the fetch being asked for and being built.
+    Client().SendDataRequestToServer({"rateus/history"}, {}, false, nullptr, nullptr);
+    std::optional<bool> done;
+    Client().GetAllData([&](bool ok) { done = ok; });
+    Client().url = server->BaseUrl() + "/api/bookstore";
+    ASSERT_TRUE(FramesUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    EXPECT_GT(user->serverSyncTime(), 1'600'000'000);
+}
+
 TEST_F(AccountManagerTest, AServerWithAnUntrustedCertificateGetsNothing) {
     RestartServer(/*badCertificate=*/true);
     std::string error;
