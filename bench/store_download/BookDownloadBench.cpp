@@ -153,7 +153,8 @@ BENCHMARK(BM_Catalogue200Concurrent)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv, [](const RatioReporter& r) {
-        r.Ratio("store download / curl, 50 MB in 1 MiB ranges", "BM_DownloadBook50MB_AssetsManager", "BM_DownloadBook50MB_CurlCommand",
+        r.Ratio("store download / curl, 50 MB in 1 MiB ranges", "BM_DownloadBook50MB_AssetsManager/real_time",
+                "BM_DownloadBook50MB_CurlCommand/real_time",
                 "goal: at most 1.3");
     });
 }
