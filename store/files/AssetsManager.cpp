@@ -669,9 +669,11 @@ engine::Routine AssetsManager::UnzipRoutine(std::string archive, std::string fol
     }
     if (state->failed.load()) {
         if (onFail) onFail();
-    } else if (onComplete) {
-        onComplete();
+        co_return;
     }
+    // A quick unpack may end before the first poll: the caller still sees it reach the end.
+    if (onProgress) onProgress(1.0f);
+    if (onComplete) onComplete();
 }
 
 void AssetsManager::UnzipProgressCallback(const std::string* message) {

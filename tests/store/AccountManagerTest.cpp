@@ -44,6 +44,13 @@ protected:
         EXPECT_TRUE(FramesUntil([&] { return done.has_value(); })) << "start-up never finished";
         return done.value_or(false);
     }
+    // Start-up's calls answered and the queue drained: nothing else is on its way, so a fault set
+    // now meets the test's own call.
+    bool WaitUntilQuiet() {
+        return FramesUntil([&] {
+            return Client().appVersions.VersionsLoaded() && user->prefsToSync->GetData()->Empty() && !Client().uploadPending();
+        });
+    }
     std::vector<std::string> ApiCalls() {
         std::vector<std::string> all;
         for (const auto& request : server->Requests())
@@ -140,25 +147,30 @@ TEST_F(AccountManagerTest, ABatchWaitsForTheUrlAndTheIdsAreTakenWhenItIsBuilt) {
 
 TEST_F(AccountManagerTest, TheTimeLimitIsTenSecondsOfFrameTime) {
     ASSERT_TRUE(Initialize());
+    ASSERT_TRUE(WaitUntilQuiet());
     frameSeconds = 0.1f;
     struct Case {
         float clockWhileStalled;
         bool succeeds;
     };
-    // Up to three frames (0.3 s) pass before the request reaches the server, so the case that must
-    // succeed stays 0.5 s short of the limit.
-    for (const Case c : {Case{9.5f, true}, Case{10.3f, false}}) {
+    for (const Case c : {Case{9.8f, true}, Case{10.3f, false}}) {
         SCOPED_TRACE(c.clockWhileStalled);
         server->ClearFaults();
         server->SetFault(Server::Fault::Stall, "/api/", 1);
         std::string outcome;
         Client().SendDataRequestToServer({"misc/server_time"}, {}, false, [&](const Value&) { outcome = "reply"; },
                                          [&](const std::string& error) { outcome = error; });
+        // The clock moves only until the call is built and sent; reaching the server takes real time.
         const int before = server->CountRequests("/api/");
-        FramesUntil([&] { return server->CountRequests("/api/") > before; }, 3);
+        float elapsed = 0;
+        for (int i = 0; i < 3 && !WaitForServer([&] { return server->CountRequests("/api/") > before; }, 0.5); ++i) {
+            Frame();
+            elapsed += frameSeconds;
+        }
         ASSERT_TRUE(WaitForServer([&] { return server->CountRequests("/api/") > before; }));
-        FramesFor(c.clockWhileStalled);
-        server->ClearFaults();  // the stalled answer goes out now
+        FramesFor(c.clockWhileStalled - elapsed);
+        server->ClearFaults();  // the stalled answer goes out now; it arrives before the clock moves on
+        WaitForServer([] { return engine::WebRequest::RunningCount() == 0; });
         FramesUntil([&] { return !outcome.empty(); }, 200);
         EXPECT_EQ(outcome, c.succeeds ? "reply" : "connection_error");
     }
@@ -270,6 +282,7 @@ TEST_F(AccountManagerTest, AFailedUploadKeepsItsEventsAndTheNextOneDeliversThemO
         {"restarted mid-upload", Server::Fault::Stall, true},
     };
     ASSERT_TRUE(Initialize());
+    ASSERT_TRUE(WaitUntilQuiet());
     frameSeconds = 0.1f;
     int sent = 0;
     for (const Case& c : cases) {
@@ -297,6 +310,7 @@ TEST_F(AccountManagerTest, AFailedUploadKeepsItsEventsAndTheNextOneDeliversThemO
 
 TEST_F(AccountManagerTest, ABatchStillOnItsWayIsNeverSentASecondTime) {
     ASSERT_TRUE(Initialize());
+    ASSERT_TRUE(WaitUntilQuiet());
     frameSeconds = 0.25f;
     FramesFor(2.5f);
     Client().timeout = 40;  // longer than the loop's 15 s resend
