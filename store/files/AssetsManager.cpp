@@ -20,6 +20,7 @@
 #include "engine/platform/ZipArchive.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/data/HashtableExtensions.h"
+#include "foundation/data/Utf8.h"
 #include "foundation/media/ZipUtil.h"
 #include "foundation/misc/NDebug.h"
 #include "store/AccountManager.h"
@@ -290,7 +291,7 @@ void AssetsManager::Load(const std::string& path, int32_t version, std::function
             std::shared_ptr<engine::Texture2D> texture(engine::Texture2D::Decode(request->data()).release());
             request.reset();
             if (!texture) return;
-            texture->LoadImage({}, true);
+            texture->Apply(false, true);
             if (action) action(std::move(texture));
         },
         forceReload);
@@ -311,7 +312,29 @@ void AssetsManager::GetCurrentTimestamp(std::function<void(double)> onTimestamp,
     }));
 }
 
-std::string AssetsManager::EscapeURL(const std::string& text) { return AccountManager::EscapeURL(text); }
+// Each character below 256 is one unit: kept, "+" for a blank, else "%" and its two hex digits
+// (so "é" gives "%E9"); a character of 256 or above goes as the %-escapes of its UTF-8 bytes.
+std::string AssetsManager::EscapeURL(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (size_t index = 0; index < text.size();) {
+        const uint32_t c = Utf8::Next(text, index);
+        if (c >= 256) {
+            std::string bytes;
+            Utf8::Append(bytes, c);
+            out += AccountManager::EscapeURL(bytes);
+        } else if (c == ' ') {
+            out += '+';
+        } else if ((c < 128 && std::isalnum(int(c))) || std::string_view("'()*+,-.!\"_").find(char(c)) != std::string_view::npos || c == 127) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 // ---- book folders ----
 
