@@ -3,13 +3,16 @@
 //   DownloadBook50MB_AssetsManager  the store file layer's ranged download: probe, then 1 MiB
 //                                   ranges checked and appended, one step a frame
 //   DownloadBook50MB_CurlCommand    peer: the curl command fetching the same 1 MiB ranges
+//   UnpackBook50MB_AssetsManager    the store's unpacking of a 50 MB book archive: a worker of the
+//                                   thread pool, polled once a frame
+//   UnpackBook50MB_UnzipCommand     peer: the unzip command on the same archive
 //   Catalogue200Concurrent          200 catalogue requests at once: requests per second and the
 //                                   99th-percentile latency (counters)
-// Goal: the download takes at most 1.3 times curl's. (Unpacking against unzip is in
-// bench_engine_net: the store unpacks through the same ZipArchive::Extract.)
+// Goals: the download takes at most 1.3 times curl's; the unpacking is faster than unzip.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -22,6 +25,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/ZipArchive.h"
 #include "foundation/prefs/Prefs.h"
 #include "store/StoreSettings.h"
 #include "store/files/AssetsManager.h"
@@ -117,6 +121,57 @@ void BM_DownloadBook50MB_CurlCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_DownloadBook50MB_CurlCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A book archive: pictures and sounds (stored, already compressed) and records that deflate.
+struct ArchiveData {
+    pbtest::TempFolder folder{"pb-bench-unpack"};
+    std::string archive;
+    ArchiveData() {
+        const std::string noise = NoiseBytes(kMiB);
+        std::string text;
+        for (int i = 0; text.size() < kMiB; ++i) text += "{\"node\": " + std::to_string(i) + ", \"position\": [0.5, 1.25, -2.0]}, ";
+        for (int i = 0; i < 50; ++i) folder.Write("book/files/" + std::to_string(i) + (i % 3 ? ".webp" : ".json"), i % 3 ? noise : text);
+        archive = folder / "book.zip";
+        engine::ZipArchive::Create(archive, {folder / "book"}, folder.path());
+    }
+    static ArchiveData& Get() {
+        static ArchiveData data;
+        return data;
+    }
+};
+
+void BM_UnpackBook50MB_AssetsManager(benchmark::State& state) {
+    ServerData& server = ServerData::Get();
+    ArchiveData& data = ArchiveData::Get();
+    if (!server.assets) return state.SkipWithError("the store file layer did not start");
+    const std::string copy = data.folder / "copy.zip", target = data.folder / "ours";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(data.archive, copy, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove_all(target);
+        state.ResumeTiming();
+        std::string end;
+        server.assets->Unzip(copy, target, nullptr, [&] { end = "complete"; }, [&] { end = "fail"; }, nullptr, std::make_shared<Hashtable>());
+        while (end.empty()) engine::Engine::Instance().Step(1.0f / 60.0f);
+        if (end != "complete") return state.SkipWithError("the unpacking failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * 50 * kMiB));
+}
+BENCHMARK(BM_UnpackBook50MB_AssetsManager)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnpackBook50MB_UnzipCommand(benchmark::State& state) {
+    ArchiveData& data = ArchiveData::Get();
+    if (pbtest::RunProgram({"sh", "-c", "command -v unzip"}) != 0) return state.SkipWithError("the unzip command is not installed");
+    const std::string target = data.folder / "theirs";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(target);
+        state.ResumeTiming();
+        if (pbtest::RunProgram({"unzip", "-q", "-o", data.archive, "-d", target}) != 0) return state.SkipWithError("unzip failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations() * 50 * kMiB));
+}
+BENCHMARK(BM_UnpackBook50MB_UnzipCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Catalogue200Concurrent(benchmark::State& state) {
     ServerData& data = ServerData::Get();
     if (!data.assets) return state.SkipWithError("the development server did not start");
@@ -156,5 +211,7 @@ int main(int argc, char** argv) {
         r.Ratio("store download / curl, 50 MB in 1 MiB ranges", "BM_DownloadBook50MB_AssetsManager/real_time",
                 "BM_DownloadBook50MB_CurlCommand/real_time",
                 "goal: at most 1.3");
+        r.Ratio("store unpacking / unzip, 50 MB book", "BM_UnpackBook50MB_AssetsManager/real_time", "BM_UnpackBook50MB_UnzipCommand/real_time",
+                "goal: below 1");
     });
 }

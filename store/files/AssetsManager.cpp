@@ -479,7 +479,7 @@ void AssetsManager::DownloadZip(const std::string& address, const std::string& p
     Download(
         address, archive, [onProgress](float f) { if (onProgress) onProgress(0.9f * f); },
         [this, archive, path, onProgress, onComplete, onFail, onCancel, flags] {
-            StartRoutine(UnzipRoutine(
+            Unzip(
                 archive, path + "-tmp", [onProgress](float f) { if (onProgress) onProgress(0.9f + 0.1f * f); },
                 [path, onComplete, onFail] {
                     if (!SwapIntoPlace(path + "-tmp", path)) {
@@ -489,7 +489,7 @@ void AssetsManager::DownloadZip(const std::string& address, const std::string& p
                     }
                     if (onComplete) onComplete();
                 },
-                onFail, onCancel, flags));
+                onFail, onCancel, flags);
         },
         onFail, onCancel, flags, 3);
 }
@@ -647,6 +647,12 @@ engine::Routine AssetsManager::TransferRoutine(std::string address, std::string 
         if (onProgress) onProgress(float(double(position) / double(info.total)));
     }
     *outcome = Attempt::Complete;
+}
+
+void AssetsManager::Unzip(const std::string& archive, const std::string& folder, std::function<void(float)> onProgress,
+                          std::function<void()> onComplete, std::function<void()> onFail, std::function<void()> onCancel, Flags flags) {
+    StartRoutine(UnzipRoutine(archive, folder, std::move(onProgress), std::move(onComplete), std::move(onFail), std::move(onCancel),
+                              std::move(flags)));
 }
 
 engine::Routine AssetsManager::UnzipRoutine(std::string archive, std::string folder, std::function<void(float)> onProgress,
