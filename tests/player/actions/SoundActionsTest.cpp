@@ -310,8 +310,9 @@ TEST_F(SoundActionsTest, ANarrationFollowsItsTagEvenBehindAPopup) {
 TEST_F(SoundActionsTest, TagListenersEndWhenTheBookCloses) {
     PutClip("clip", 1.0f);
     ASSERT_TRUE(OpenPage({Narrator(kNode, "clip")},
-                         {Sound(1, {}), T({{"type", "Karaoke"}, {"id", 2}, {"object", kNode}})}));
-    EXPECT_GE(audio().onChange.size(), 2u);
+                         {Sound(1, {}), T({{"type", "Karaoke"}, {"id", 2}, {"object", kNode}}),
+                          T({{"type", "TapTween"}, {"id", 3}, {"objects", Ids({kNode})}})}));
+    EXPECT_GE(audio().onChange.size(), 3u);
     bool closed = false;
     player->Unload([&] { closed = true; });
     for (int i = 0; i < 10 && !closed; ++i) Frame();
