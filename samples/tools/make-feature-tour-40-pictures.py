@@ -26,6 +26,11 @@ def over(dst, src, a):
     return tuple(int(d + (s - d) * a) for d, s in zip(dst, src))
 
 
+def lay(c, a, colour, k):
+    """Colour and opacity after laying `colour` over them with coverage k."""
+    return (over(c, colour, k), max(a, k)) if k > 0 else (c, a)
+
+
 def cover(d, r):
     """Coverage of a disc edge at signed distance d from a circle of radius r (one pixel soft)."""
     return max(0.0, min(1.0, r - d + 0.5))
@@ -65,64 +70,46 @@ def panel(path):
     png(path, w, h, pixel)
 
 
-def drum(path):
-    s = 256
-    def pixel(x, y):
-        c, a = (0, 0, 0), 0.0
-        body = abs(x - 128) <= 90 and 90 <= y <= 210
-        if body:
-            c, a = ((200, 40, 50) if (x // 30) % 2 else (230, 70, 70)), 1.0
-        top = cover(math.hypot((x - 128) / 90, (y - 90) / 28) * 90, 90)
-        if top > 0:
-            c, a = over(c, (245, 230, 200), top), max(a, top)
-        bottom = cover(math.hypot((x - 128) / 90, (y - 210) / 28) * 90, 90)
-        if bottom > 0 and y > 210:
-            c, a = (200, 40, 50), max(a, bottom)
-        return c + (int(255 * a),)
-    png(path, s, s, pixel)
+def drum(x, y):
+    c, a = (0, 0, 0), 0.0
+    body = abs(x - 128) <= 90 and 90 <= y <= 210
+    if body:
+        c, a = ((200, 40, 50) if (x // 30) % 2 else (230, 70, 70)), 1.0
+    c, a = lay(c, a, (245, 230, 200), cover(math.hypot((x - 128) / 90, (y - 90) / 28) * 90, 90))
+    bottom = cover(math.hypot((x - 128) / 90, (y - 210) / 28) * 90, 90)
+    if bottom > 0 and y > 210:
+        c, a = (200, 40, 50), max(a, bottom)
+    return c + (int(255 * a),)
 
 
-def bell(path):
-    s = 256
-    def pixel(x, y):
-        c, a = (0, 0, 0), 0.0
-        if 40 <= y <= 200:
-            half = 30 + (y - 40) * 0.55 + (12 * ((y - 150) / 50) ** 2 if y > 150 else 0)
-            cov = max(0.0, min(1.0, half - abs(x - 128) + 0.5))
-            if cov:
-                shade = 1 - abs(x - 100) / 160
-                c, a = (int(240 * shade + 15), int(200 * shade + 10), 40), cov
-        clap = cover(math.hypot(x - 128, y - 212), 16)
-        if clap:
-            c, a = over(c, (200, 150, 30), clap), max(a, clap)
-        knob = cover(math.hypot(x - 128, y - 34), 12)
-        if knob:
-            c, a = over(c, (220, 170, 40), knob), max(a, knob)
-        return c + (int(255 * a),)
-    png(path, s, s, pixel)
+def bell(x, y):
+    c, a = (0, 0, 0), 0.0
+    if 40 <= y <= 200:
+        half = 30 + (y - 40) * 0.55 + (12 * ((y - 150) / 50) ** 2 if y > 150 else 0)
+        cov = max(0.0, min(1.0, half - abs(x - 128) + 0.5))
+        if cov:
+            shade = 1 - abs(x - 100) / 160
+            c, a = (int(240 * shade + 15), int(200 * shade + 10), 40), cov
+    c, a = lay(c, a, (200, 150, 30), cover(math.hypot(x - 128, y - 212), 16))
+    c, a = lay(c, a, (220, 170, 40), cover(math.hypot(x - 128, y - 34), 12))
+    return c + (int(255 * a),)
 
 
-def frog(path):
-    s = 256
-    def pixel(x, y):
-        c, a = (0, 0, 0), 0.0
-        for cx, cy, r, col in ((128, 160, 90, (70, 170, 60)), (80, 80, 34, (70, 170, 60)), (176, 80, 34, (70, 170, 60)),
-                               (80, 80, 20, (255, 255, 255)), (176, 80, 20, (255, 255, 255)),
-                               (84, 84, 9, (20, 20, 20)), (172, 84, 9, (20, 20, 20))):
-            k = cover(math.hypot(x - cx, y - cy), r)
-            if k:
-                c, a = over(c, col, k), max(a, k)
-        # A smile.
-        d = math.hypot(x - 128, y - 150)
-        if y > 165 and abs(d - 50) < 4:
-            c = over(c, (30, 80, 30), min(1.0, 4 - abs(d - 50)))
-        return c + (int(255 * a),)
-    png(path, s, s, pixel)
+def frog(x, y):
+    c, a = (0, 0, 0), 0.0
+    for cx, cy, r, col in ((128, 160, 90, (70, 170, 60)), (80, 80, 34, (70, 170, 60)), (176, 80, 34, (70, 170, 60)),
+                           (80, 80, 20, (255, 255, 255)), (176, 80, 20, (255, 255, 255)),
+                           (84, 84, 9, (20, 20, 20)), (172, 84, 9, (20, 20, 20))):
+        c, a = lay(c, a, col, cover(math.hypot(x - cx, y - cy), r))
+    # A smile.
+    d = math.hypot(x - 128, y - 150)
+    if y > 165 and abs(d - 50) < 4:
+        c = over(c, (30, 80, 30), min(1.0, 4 - abs(d - 50)))
+    return c + (int(255 * a),)
 
 
 if __name__ == "__main__":
     night("40_night.png")
     panel("40_panel.png")
-    drum("40_drum.png")
-    bell("40_bell.png")
-    frog("40_frog.png")
+    for name, pixel in (("drum", drum), ("bell", bell), ("frog", frog)):
+        png(f"40_{name}.png", 256, 256, pixel)
