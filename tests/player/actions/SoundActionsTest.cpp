@@ -132,6 +132,18 @@ TEST_F(SoundActionsTest, ANodesSoundPlaysOnItsAudioComponentAtTheActionsVolume) 
     EXPECT_EQ(trace.Take(), "Start>In, Stop>In");
 }
 
+// So a page switch fades them with the page.
+TEST_F(SoundActionsTest, APagesSoundsGoThroughThePlayersPageGroup) {
+    PutClip("clip", 1.0f);
+    ASSERT_TRUE(OpenPage({NodeRec(kNode, T({{"audio", T({{"key", "clip"}})}}))}, {Sound(1, {})}));
+    ASSERT_TRUE(player->sceneAudioGroup);
+    AudioAction* sound = Action<AudioAction>(1);
+    sound->Start();
+    ASSERT_TRUE(sound->audioSource.get());
+    EXPECT_EQ(sound->audioSource.get()->outputAudioMixerGroup(), player->sceneAudioGroup);
+    EXPECT_EQ(N(kNode)->audioComponent->audioSource->outputAudioMixerGroup(), player->sceneAudioGroup);
+}
+
 TEST_F(SoundActionsTest, StartingASingletonStopsTheOtherSingletonsOfTheScene) {
     struct Case {
         bool firstPlaying;
