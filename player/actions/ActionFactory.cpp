@@ -5,6 +5,7 @@
 #include "player/actions/CameraAction.h"
 #include "player/actions/CameraZoneAction.h"
 #include "player/actions/CheckDirectionAction.h"
+#include "player/actions/ColoringAction.h"
 #include "player/actions/ComponentAction.h"
 #include "player/actions/ComponentInAction.h"
 #include "player/actions/ComponentOutAction.h"
@@ -24,6 +25,8 @@
 #include "player/actions/SenderAction.h"
 #include "player/actions/ScreenTapAction.h"
 #include "player/actions/SequenceAction.h"
+#include "player/actions/SetBrushAction.h"
+#include "player/actions/SetColorAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
 #include "player/actions/TimelineAction.h"
@@ -50,7 +53,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
     ActionFactory::Kind{"ChangeScene", nullptr},          // ChangeSceneAction
     ActionFactory::Kind{"CheckDirection", &Make<CheckDirectionAction>},
-    ActionFactory::Kind{"Coloring", nullptr},             // ColoringAction
+    ActionFactory::Kind{"Coloring", &Make<ColoringAction>},
     ActionFactory::Kind{"Component", &Make<ComponentAction>},
     ActionFactory::Kind{"ComponentIn", &Make<ComponentInAction>},
     ActionFactory::Kind{"ComponentOut", &Make<ComponentOutAction>},
@@ -84,8 +87,8 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Sender", &Make<SenderAction>},
     ActionFactory::Kind{"SendMessage", nullptr},          // SendMessageAction
     ActionFactory::Kind{"Sequence", &Make<SequenceAction>},
-    ActionFactory::Kind{"SetBrush", nullptr},             // SetBrushAction
-    ActionFactory::Kind{"SetColor", nullptr},             // SetColorAction
+    ActionFactory::Kind{"SetBrush", &Make<SetBrushAction>},
+    ActionFactory::Kind{"SetColor", &Make<SetColorAction>},
     ActionFactory::Kind{"SetParent", nullptr},            // SetParentAction
     ActionFactory::Kind{"Swipe", &Make<SwipeAction>},
     ActionFactory::Kind{"TakeScreenShot", nullptr},       // ScreenshotAction
