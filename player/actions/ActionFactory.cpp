@@ -18,6 +18,7 @@
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/DragAction.h"
+#include "player/actions/DragPathAction.h"
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
@@ -81,7 +82,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"CustomComplete", &Make<CustomCompleteAction>},
     ActionFactory::Kind{"Dispatcher", &Make<DispatcherAction>},
     ActionFactory::Kind{"Drag", &Make<DragAction>},
-    ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
+    ActionFactory::Kind{"DragPath", &Make<DragPathAction>},
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
