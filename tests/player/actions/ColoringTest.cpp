@@ -162,8 +162,7 @@ TEST(BrushPainter, RowsBeyondTheBuffersAreNeverPainted) {
 // --- On a page ---
 
 constexpr int kColoring = 1, kPink = 2, kBrush = 3, kLeft = 10, kRight = 11;
-constexpr float kPixelsPerUnit = 720.0f / 29.0f;
-Vector2 ScreenAt(float x, float y) { return {640 + x * kPixelsPerUnit, 360 + y * kPixelsPerUnit}; }
+using action_test::ScreenAt;
 
 class ColoringTest : public action_test::ActionPageFixture {
 protected:

@@ -21,8 +21,7 @@ using ViziVuzuza::Actions::DragAction;
 using ViziVuzuza::Actions::DragAndDrop;
 using action_test::kSinkBase;
 
-constexpr float kPixelsPerUnit = 720.0f / 29.0f;
-Vector2 ScreenAt(float x, float y) { return {640 + x * kPixelsPerUnit, 360 + y * kPixelsPerUnit}; }
+using action_test::ScreenAt;
 
 class DragActionsTest : public action_test::ActionPageFixture {
 protected:
