@@ -53,6 +53,8 @@ AugmentedReality* AugmentedReality::Create(Player* owner) {
     engine::Entity::DontDestroyOnLoad(root);
     auto* bridge = root->AddBehaviour<AugmentedReality>();
     bridge->player = owner;
+    bridge->owner_ = engine::Handle<Player>(owner);
+    if (owner) owner->augmentedReality = bridge;  // the player's bridge from now on
 
     // The rig the tracker poses: a camera looking at the printed page, which the page's touches
     // are cast from.
@@ -62,7 +64,7 @@ AugmentedReality* AugmentedReality::Create(Player* owner) {
     camera->transform().SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
     bridge->arCam = camera->AddBehaviour<engine::Camera>();
     bridge->arCam->SetEnabled(false);  // the scene's own camera draws until a tracker drives this one
-    bridge->cameraRaycaster = camera->AddBehaviour<PhysicsRaycaster2D>();
+    bridge->cameraRaycaster = camera->AddBehaviour<Components::PhysicsRaycaster2D>();
 
     // The frame where the printed page lies, on an overlay canvas.
     engine::Entity* canvas = engine::Entity::Create<engine::RectTransform>("MarkerCanvas", root);
@@ -112,6 +114,11 @@ void AugmentedReality::OnDisable() {
     currentProjectId.clear();
     currentSceneName.clear();
     engine::MarkerTracker::Current().SetClient(nullptr);
+}
+
+void AugmentedReality::OnDestroy() {
+    // The player and the bridge forget each other, whichever goes first.
+    if (Player* p = owner_.get(); p && p->augmentedReality == this) p->augmentedReality = nullptr;
 }
 
 void AugmentedReality::ShowMarkerFrame(bool show) {
@@ -180,6 +187,7 @@ void AugmentedReality::OpenScene(Scene* target) {
 }
 
 void AugmentedReality::Update() {
+    if (!owner_.get()) player = nullptr;  // the player went first
     engine::MarkerTracker::Current().Update();
     if (!isActive_ || isPaused_ || unloading) return;
 

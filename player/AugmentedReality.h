@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/platform/MarkerTracker.h"
@@ -23,8 +24,10 @@ class WebRequest;
 namespace ViziVuzuza {
 
 class Player;
-class PhysicsRaycaster2D;
 class Scene;
+namespace Components {
+class PhysicsRaycaster2D;
+}
 
 // The bridge between a marker tracker and the player for books whose pages are printed: a page
 // seen by the camera opens its scene, a page lost unloads it, another book's page asks the host to
@@ -57,7 +60,7 @@ public:
     Player* player = nullptr;
     engine::Transform* trackerBehaviour = nullptr;  // the tracker's camera rig
     engine::Camera* arCam = nullptr;
-    PhysicsRaycaster2D* cameraRaycaster = nullptr;
+    Components::PhysicsRaycaster2D* cameraRaycaster = nullptr;
     engine::UIImage* markerPlaceImage = nullptr;  // the frame drawn where the marker lies
     bool markerFoundState = false;
     engine::Color markerDefaultColor{1, 0.92f, 0.15f, 0.5f};
@@ -125,6 +128,7 @@ public:
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     void Report(RecognitionState state) const;
@@ -139,6 +143,7 @@ private:
     bool isActive_ = true;
     bool isPaused_ = false;
     bool indexesFailureReported_ = false;  // a failed index download is said once
+    engine::Handle<Player> owner_;          // the player it registered with, while it lives
 };
 
 }  // namespace ViziVuzuza

@@ -8,6 +8,8 @@
 
 #include "engine/core/ThreadPool.h"
 #include "engine/image/ImageCodec.h"
+#include "engine/io/Files.h"
+#include "engine/render/Texture2D.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/ScriptedMarkerTracker.h"
 #include "foundation/data/BOR.h"
