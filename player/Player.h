@@ -28,6 +28,8 @@ class Book;
 
 namespace ViziVuzuza {
 
+class AugmentedReality;
+
 class AssetsManager;
 class AudioManager;
 class BaseAddon;
@@ -86,6 +88,10 @@ public:
     RenderOrderManager*& renderOrderManager = bookContext.renderOrderManager;
     DateTime builtTime;
     TablePtr& state = bookContext.state;  // the state table shared with the host; none while closed
+    // The augmented-reality bridge, made on the first augmented-reality book and kept; this load
+    // switched it on (so Unload switches it off).
+    AugmentedReality* augmentedReality = nullptr;
+    bool disableAugmentedReality = false;
     bool readMyself = false;
     bool loading = false;  // a switch, popup show or hide, reset or scene unload is running
     bool busy = false;     // a load, unload or language reload is running
