@@ -18,6 +18,10 @@
 #include "player/actions/HideShowAction.h"
 #include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
+#include "player/actions/MazeOnCollisionAction.h"
+#include "player/actions/MazeOnCompleteAction.h"
+#include "player/actions/MazeOnSolveAction.h"
+#include "player/actions/MazeToggleCollisionAction.h"
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
@@ -66,10 +70,10 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
     ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
-    ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
-    ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
-    ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
-    ActionFactory::Kind{"MazeToggleCollision", nullptr},  // MazeToggleCollisionAction
+    ActionFactory::Kind{"MazeOnCollision", &Make<MazeOnCollisionAction>},
+    ActionFactory::Kind{"MazeOnComplete", &Make<MazeOnCompleteAction>},
+    ActionFactory::Kind{"MazeOnSolve", &Make<MazeOnSolveAction>},
+    ActionFactory::Kind{"MazeToggleCollision", &Make<MazeToggleCollisionAction>},
     ActionFactory::Kind{"Move", nullptr},                 // MoveByPathAction
     ActionFactory::Kind{"Particle", &Make<ParticlesAction>},
     ActionFactory::Kind{"Popup", nullptr},                // PopupAction

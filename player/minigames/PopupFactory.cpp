@@ -5,6 +5,7 @@
 #include "engine/core/Entity.h"
 #include "player/minigames/CustomPopup.h"
 #include "player/minigames/MatchGamePopup.h"
+#include "player/minigames/MazePopup.h"
 #include "player/minigames/PipePopup.h"
 
 namespace ViziVuzuza::Popups {
@@ -21,7 +22,7 @@ constexpr std::array kinds{
     PopupFactory::Kind{"jigsaw", nullptr},      // JigsawPopup
     PopupFactory::Kind{"pipe", &Add<PipePopup>},
     PopupFactory::Kind{"match_game", &Add<MatchGamePopup>},
-    PopupFactory::Kind{"maze", nullptr},        // MazePopup
+    PopupFactory::Kind{"maze", &Add<MazePopup>},
 };
 
 }  // namespace
