@@ -377,7 +377,9 @@ TEST_F(MazeGame, ATrailFollowsTheHeroAndSolveEntitiesAndTwoCompleteHooksAnswerTh
     EXPECT_EQ(player->GetCurrentPopup(), popup);
     // Shown again: the board is built anew and the game plays again.
     player->HidePopup();
+    Settle();
     player->ShowPopup(popup);
+    Settle();
     EXPECT_FALSE(BoardOf(popup)->won);
     EXPECT_EQ(hero->column, 0.0f);
 }
