@@ -416,47 +416,34 @@ void MazeComponent::EnemyMovement() {
         if (MoveAlignPosition(moveDirection)) return;
     }
     if (Whole(column) && Whole(row)) {
+        // Relative to the heading: no turning back while the way ahead or a side is open, and no
+        // turning into a side that was already open beside the cell just left.
+        struct Step {
+            Direction direction;
+            int dx, dy;
+        };
+        static constexpr Step steps[4] = {{Direction::Up, 0, 1}, {Direction::Down, 0, -1}, {Direction::Left, -1, 0}, {Direction::Right, 1, 0}};
         const int c = Trunc(column), r = Trunc(row);
-        const bool U = IsCellEmpty(c, r + 1), D = IsCellEmpty(c, r - 1), L = IsCellEmpty(c - 1, r), R = IsCellEmpty(c + 1, r);
-        const bool UL = IsCellEmpty(c - 1, r + 1), UR = IsCellEmpty(c + 1, r + 1), DL = IsCellEmpty(c - 1, r - 1),
-                   DR = IsCellEmpty(c + 1, r - 1);
-        bool up = U, down = D, left = L, right = R;
-        switch (moveDirection) {
-            case Direction::Up:
-                if (U || L || R) down = false;
-                if (U) {
-                    if (DL && L) left = false;
-                    if (DR && R) right = false;
-                }
-                break;
-            case Direction::Down:
-                if (D || L || R) up = false;
-                if (D) {
-                    if (UL && L) left = false;
-                    if (UR && R) right = false;
-                }
-                break;
-            case Direction::Left:
-                if (D || L || U) right = false;
-                if (L) {
-                    if (DR && D) down = false;
-                    if (UR && U) up = false;
-                }
-                break;
-            case Direction::Right:
-                if (D || R || U) left = false;
-                if (R) {
-                    if (DL && D) down = false;
-                    if (UL && U) up = false;
-                }
-                break;
-            case Direction::None: break;
+        bool open[4], keep[4];
+        for (int i = 0; i < 4; ++i) keep[i] = open[i] = IsCellEmpty(c + steps[i].dx, r + steps[i].dy);
+        int heading = -1;
+        for (int i = 0; i < 4; ++i)
+            if (steps[i].direction == moveDirection) heading = i;
+        if (heading >= 0) {
+            const int hx = steps[heading].dx, hy = steps[heading].dy;
+            bool sideOpen = false;
+            for (int i = 0; i < 4; ++i)
+                if (steps[i].dx * hx + steps[i].dy * hy == 0) sideOpen = sideOpen || open[i];
+            for (int i = 0; i < 4; ++i) {
+                const Step& s = steps[i];
+                if (s.dx == -hx && s.dy == -hy && (open[heading] || sideOpen)) keep[i] = false;
+                const bool side = s.dx * hx + s.dy * hy == 0;
+                if (side && open[heading] && open[i] && IsCellEmpty(c + s.dx - hx, r + s.dy - hy)) keep[i] = false;
+            }
         }
         enemyMoveDirections.clear();
-        if (up) enemyMoveDirections.push_back(Direction::Up);
-        if (down) enemyMoveDirections.push_back(Direction::Down);
-        if (left) enemyMoveDirections.push_back(Direction::Left);
-        if (right) enemyMoveDirections.push_back(Direction::Right);
+        for (int i = 0; i < 4; ++i)
+            if (keep[i]) enemyMoveDirections.push_back(steps[i].direction);
         // Walled in on every side: it stays where it is.
         if (enemyMoveDirections.empty()) {
             moveDirection = Direction::None;

@@ -270,6 +270,36 @@ TEST_F(MazeGame, EnemiesNeverTurnBackWhileAnotherWayIsOpenAndStayPutWhenWalledIn
     EXPECT_EQ(enemy->moveDirection, Direction::None);
 }
 
+TEST_F(MazeGame, AnEnemyAtACellCentreChoosesAmongTheWaysItMayTake) {
+    // A corridor two cells wide: moving up past an opening that was already open beside the cell
+    // it left, the enemy goes on straight; at the top it turns the only way left.
+    const Board wide{{
+        "XX",
+        "XX",
+        "XX",
+    }};
+    struct Case {
+        const char* name;
+        float column, row;
+        Direction heading, chosen;
+    };
+    const std::vector<Case> cases = {
+        {"straight on past a side open beside the last cell", 0, 1, Direction::Up, Direction::Up},
+        {"at the top: no way back while a side is open", 0, 2, Direction::Up, Direction::Right},
+        {"in the corner it turns down, not back", 1, 2, Direction::Right, Direction::Down},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        ASSERT_TRUE(OpenPopup(MazeScene(wide, Map(wide, {{202, wide.Cells("X")}}), {Entity(202, "enemy")})));
+        MazeComponent* enemy = E(202);
+        enemy->SetPosition(c.column, c.row);
+        enemy->moveDirection = c.heading;
+        Frame();
+        EXPECT_EQ(enemy->moveDirection, c.chosen);
+    }
+}
+
 TEST_F(MazeGame, AnEnemyTouchingTheHeroSendsItBackToTheStart) {
     const Board b{{"S..X"}};
     Scene* popup = OpenPopup(MazeScene(b, Map(b, {{202, b.Cells("X")}}), {Entity(201, "hero"), Entity(202, "enemy")}));
