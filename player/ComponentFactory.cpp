@@ -21,6 +21,7 @@
 #include "player/components/UITextComponent.h"
 #include "player/components/VelquinPrefabComponent.h"
 #include "player/components/VideoComponent.h"
+#include "player/minigames/MazeComponent.h"
 
 namespace ViziVuzuza {
 
@@ -56,7 +57,8 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"spline", &Add<Components::SplineComponent>, nullptr},
     ComponentFactory::Kind{"velquin_prefab", &Add<Components::VelquinPrefabComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"frame_animation", &Add<Components::FrameAnimationComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.frameAnimationComponent = static_cast<Components::FrameAnimationComponent*>(c); }},
-    ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
+    ComponentFactory::Kind{"maze_component", &Add<Components::MazeComponent>,
+                           [](BaseBehaviour& o, Components::BaseComponent* c) { o.mazeComponent = static_cast<Components::MazeComponent*>(c); }},
     ComponentFactory::Kind{"camera", &Add<Components::CameraComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { o.cameraComponent = static_cast<Components::CameraComponent*>(c); }},
     ComponentFactory::Kind{"mesh", &Add<Components::MeshComponent>,
