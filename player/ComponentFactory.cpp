@@ -11,6 +11,8 @@
 #include "player/components/GlowMeshComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/components/ParticlesComponent.h"
+#include "player/components/ScrollButtonComponent.h"
+#include "player/components/ScrollComponent.h"
 #include "player/components/TapZoneComponent.h"
 #include "player/components/TimelineComponent.h"
 #include "player/components/UITextComponent.h"
@@ -41,7 +43,7 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"glow_mesh", &Add<Components::GlowMeshComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"ui_text", &Add<Components::UITextComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
-    ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
+    ComponentFactory::Kind{"scroll_button", &Add<Components::ScrollButtonComponent>, nullptr},
     ComponentFactory::Kind{"anchor", nullptr, nullptr},           // AnchorComponent
     ComponentFactory::Kind{"button", &Add<Components::ButtonComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) {
@@ -57,7 +59,7 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"mesh", &Add<Components::MeshComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"video", &Add<Components::VideoComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
-    ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
+    ComponentFactory::Kind{"scroll", &Add<Components::ScrollComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
     ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
     ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent

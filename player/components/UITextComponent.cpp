@@ -29,6 +29,8 @@
 #include "player/Scene.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/FontUpdateTracker.h"
+#include "player/components/ScrollButtonComponent.h"
+#include "player/components/ScrollComponent.h"
 #include "player/render/MaterialPool.h"
 
 namespace ViziVuzuza::Components {
@@ -341,7 +343,8 @@ void UITextComponent::SetProgress(float value, bool force) {
     if (value < 0) v = value / 3;
     else if (value > 1) v = 1 + (value - 1) / 3;
     SetScrollPosition(minValue + v * (maxValue - minValue));
-    (void)scrollButton;  // the scroll handles follow once they exist
+    for (ScrollButtonComponent* handle : {scrollButton, expandedScrollButton})
+        if (handle) handle->SetProgress(v);
 }
 
 void UITextComponent::SetScrollPosition(float f) {
@@ -378,8 +381,14 @@ void UITextComponent::SetScrollPosition(float f) {
 }
 
 void UITextComponent::UpdateScrollVisibility() {
-    // The scroll handles register themselves once they are built; without them there is nothing
-    // to show or hide.
+    for (ScrollButtonComponent* handle : {scrollButton, expandedScrollButton}) {
+        if (!handle) continue;
+        if (engine::Transform* parent = handle->transform().parent()) parent->entity()->SetActive(maxValue != minValue);
+        if (handle->scrollPanel && handle->scrollPanel->node) {
+            handle->scrollPanel->node->SetVisible(true);
+            handle->scrollPanel->node->SetOpacity(1);
+        }
+    }
 }
 
 void UITextComponent::UpdateClipping() {

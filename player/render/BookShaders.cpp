@@ -5,6 +5,7 @@
 
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Shader.h"
+#include "player/render/ScrollShaders.h"
 
 namespace ViziVuzuza {
 namespace {
@@ -131,6 +132,7 @@ void BookShaders::Register() {
         engine::Shader::Register(Book("ViziVuzuza/Default", false));
         engine::Shader::Register(Book("ViziVuzuza/DefaultPopup", true));
         engine::Shader::Register(Font());
+        ScrollShaders::Register();
         for (const char* family : {"ViziVuzuza/Glow", "ViziVuzuza/GlowPopup"})
             for (bool alphaOnly : {false, true})
                 engine::Shader::Register(Glow(std::string(family) + (alphaOnly ? "A8" : ""),
