@@ -10,6 +10,7 @@
 #include "player/components/FrameAnimationComponent.h"
 #include "player/components/GlowMeshComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/PagesPanelComponent.h"
 #include "player/components/ParticlesComponent.h"
 #include "player/components/ScrollButtonComponent.h"
 #include "player/components/ScrollComponent.h"
@@ -64,7 +65,7 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
     ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
     ComponentFactory::Kind{"mask", nullptr, nullptr},             // MaskComponent: maskComponent
-    ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
+    ComponentFactory::Kind{"pages_panel", &Add<Components::PagesPanelComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"tapzone", &Add<Components::TapZoneComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.tapZoneComponent = static_cast<Components::TapZoneComponent*>(c); }},
 };
 
