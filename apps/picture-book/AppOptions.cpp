@@ -23,12 +23,13 @@ const char* AppOptions::Usage() {
     return "usage: picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]\n"
            "                    [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]\n"
            "                    [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]\n"
-           "                    [--locale CODE] [--audio-out FILE.wav]\n"
+           "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL]\n"
            "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
            "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
            "write the screenshot (.png or .jpg) and keep no settings unless --data names a folder.\n"
            "--script plays a list of steps instead of the frames (see the README); --page goes to a page\n"
-           "first; --shots-every writes every Nth frame beside the screenshot; --audio-out keeps the sound.\n";
+           "first; --shots-every writes every Nth frame beside the screenshot; --audio-out keeps the sound.\n"
+           "--dev opens the developer host (the book from --book, or one by id from --dev-server).\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -84,6 +85,14 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             }
             out.width = w;
             out.height = h;
+        } else if (a == "--dev") {
+            out.dev = true;
+        } else if (a == "--dev-server") {
+            if (!value(out.devServer)) return false;
+            if (!out.devServer.starts_with("http://") && !out.devServer.starts_with("https://")) {
+                error = "--dev-server takes an http:// or https:// address, not " + out.devServer;
+                return false;
+            }
         } else if (a == "--script") {
             if (!value(out.script)) return false;
         } else if (a == "--shots-every") {
@@ -129,6 +138,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
     const bool headlessOnly = !out.script.empty() || out.shotsEvery > 0 || !out.page.empty() || !out.audioOut.empty();
     if (headlessOnly && !out.headless) {
         error = "--script, --shots-every, --page and --audio-out are for --headless runs";
+        return false;
+    }
+    if (out.dev && (out.demo || !out.script.empty())) {
+        error = "--dev is the developer host; it does not go with --demo or --script";
         return false;
     }
     if (out.shotsEvery > 0 && out.screenshot.empty()) {

@@ -10,6 +10,7 @@
 #include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/DemoCanvas.h"
 #include "apps/picture-book/DemoScene.h"
+#include "apps/picture-book/PlayerTest.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/WavWriter.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInputModule.h"
 #include "player/Player.h"
+#include "player/PlayerStoreBinding.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 
@@ -197,10 +199,28 @@ bool PictureBookApp::Start(std::string& error) {
         engine::Log::Info("picture-book: showing the engine demo");
         DemoScene::Build();
         DemoCanvas::Build(options_.headless);
+    } else if (options_.dev) {
+        StartDeveloperHost();
     } else {
         OpenBook();
     }
     return true;
+}
+
+void PictureBookApp::StartDeveloperHost() {
+    engine::Log::Info("picture-book: the developer host; the shipped book is " + options_.book);
+    engine::Entity* playerEntity = engine::Entity::Create("Player");
+    engine::Entity::DontDestroyOnLoad(playerEntity);
+    auto* binding = playerEntity->AddBehaviour<ViziVuzuza::PlayerStoreBinding>();
+    player_ = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+    player_->playerStoreBinding = binding;
+    binding->player = player_;
+    if (!options_.locale.empty()) player_->locale = options_.locale;
+    std::string server = options_.devServer;
+    if (server.empty())
+        if (const char* fromEnvironment = std::getenv("PB_DEV_SERVER")) server = fromEnvironment;
+    developerHost_ = PlayerTest::Build(player_, binding, options_.book, server);
+    if (!options_.locale.empty()) developerHost_->locale = options_.locale;
 }
 
 void PictureBookApp::OpenBook() {
@@ -305,6 +325,11 @@ int PictureBookApp::Run() {
         return bookState_ == BookState::Failed ? 1 : 0;
     }
 
+    if (developerHost_) {
+        for (int n = 0; n < frames && !engineLoop.quitRequested(); ++n) Step();
+        if (!WriteScreenshot(error)) return fail(error);
+        return 0;
+    }
     // The counted frames start once the book is up, so a book over the network shows the same
     // frames as one from a folder.
     if (bookState_ == BookState::Opening) WaitForBook(std::chrono::duration<double>(options_.openTimeoutSeconds));

@@ -18,6 +18,8 @@ class Player;
 
 namespace app {
 
+class PlayerTest;
+
 // The app around one book (or the engine demo), from its options to its exit status:
 //   Start      checks the options against the file system, picks the folders (a headless run
 //              without --data gets a fresh data folder of its own, removed at exit), makes the
@@ -54,6 +56,8 @@ public:
 
     BookState bookState() const { return bookState_; }
     ViziVuzuza::Player* player() const { return player_; }
+    // --dev: the developer host, which opens and closes books itself.
+    PlayerTest* developerHost() const { return developerHost_; }
     const AppOptions& options() const { return options_; }
     // The data folder this run uses (the book's settings are kept there).
     const std::string& dataFolder() const { return dataFolder_; }
@@ -65,6 +69,7 @@ private:
     bool PrepareScreenshot(std::string& error);
     bool MakeBackend(std::string& error);
     void OpenBook();
+    void StartDeveloperHost();
 
     AppOptions options_;
     std::string dataFolder_;
@@ -75,6 +80,7 @@ private:
     engine::CaptureAudioSink* capture_ = nullptr;  // --audio-out; owned by the audio system
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
+    PlayerTest* developerHost_ = nullptr;
     BookState bookState_ = BookState::None;
     bool started_ = false;
 };

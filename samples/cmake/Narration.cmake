@@ -37,16 +37,17 @@ endfunction()
 function(pb_narrate key text_file locale out_dir outputs_var)
   pb_narration_tools()
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
-  set(made ${out_dir}/${key}.opus ${out_dir}/${key}.timings.json ${out_dir}/${key}_text.png
-           ${out_dir}/${key}.words.json)
+  # Not named like the caller's list: ${${outputs_var}} must read the caller's, not this one.
+  set(key_files ${out_dir}/${key}.opus ${out_dir}/${key}.timings.json ${out_dir}/${key}_text.png
+                ${out_dir}/${key}.words.json)
   add_custom_command(
-    OUTPUT ${made}
+    OUTPUT ${key_files}
     COMMAND ${Python3_EXECUTABLE} ${PB_NARRATE_SCRIPT} --text-file ${text_file} --locale ${locale} --name ${key}
             --out ${out_dir} --picture ${ARGN}
     DEPENDS ${text_file} ${PB_NARRATE_SCRIPT}
     COMMENT "Narrating ${key} (${locale})"
     VERBATIM)
-  set(${outputs_var} ${${outputs_var}} ${made} PARENT_SCOPE)
+  set(${outputs_var} ${${outputs_var}} ${key_files} PARENT_SCOPE)
 endfunction()
 
 # The sample generator: every samples/narration/<book>/<locale>/<KEY>.txt.

@@ -18,7 +18,6 @@
 #include "tests/player/PlayerTestSupport.h"
 #include "testing/servers/TempFolder.h"
 #include "testing/servers/TestServer.h"
-#include "tools/bookpack/BookPack.h"
 
 namespace {
 
@@ -64,15 +63,8 @@ protected:
         return temp / name;
     }
 
-    // The sample book of the sources, packed the way the build packs it.
-    std::string BuildSample() {
-        std::ostringstream out, err;
-        const std::string package = temp / "garden-walk";
-        EXPECT_EQ(BookPack::Run({"build", std::string(PB_SOURCE_DIR) + "/samples/garden-walk", package, "--lzf"}, out, err),
-                  0)
-            << err.str();
-        return package;
-    }
+    // The sample book of the sources as the build packed it, with its drawn pictures.
+    std::string BuildSample() { return std::string(PB_BINARY_DIR) + "/samples/garden-walk"; }
 
     // Starts a load and steps frames until it completed or failed.
     Outcome LoadAndWait(const std::string& where, const TablePtr& hostState = nullptr) {
@@ -138,13 +130,13 @@ TEST_F(PlayerLoad, TheSampleBookOpensFromAFolderAndOverHttpAtItsCover) {
         EXPECT_EQ(HashtableExtensions::GetInt(*player->state, "current-page-index", -1), 0)
             << "the cover is the first of the pages";
         ViziVuzuza::AssetsManager& assets = *player->assetsManager;
-        for (const char* key : {"cover_background", "cover_title_en"}) {
+        for (const char* key : {"art/garden_day", "art/title"}) {
             auto resource = assets.GetResource(key);
             ASSERT_TRUE(resource) << key;
             EXPECT_TRUE(resource->loaded && resource->asset) << key << ": the shown scenes' pictures are there";
         }
-        EXPECT_FALSE(assets.GetResource("page1_sky")->loaded) << "a page not shown loads nothing";
-        EXPECT_FALSE(assets.GetResource("cover_title_de")->loaded) << "the title in the book's other language";
+        EXPECT_FALSE(assets.GetResource("art/garden_pond")->loaded) << "a page not shown loads nothing";
+        EXPECT_FALSE(assets.GetResource("art/title_de")->loaded) << "the title in the book's other language";
 
         bool closed = false;
         player->Unload([&] { closed = true; });

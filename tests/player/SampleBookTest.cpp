@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "foundation/data/BOR.h"
+#include "foundation/data/LZF.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInputModule.h"
@@ -14,7 +17,6 @@
 #include "player/minigames/CustomPopup.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/components/ComponentTestSupport.h"
-#include "tools/bookpack/TypedJson.h"
 
 namespace {
 
@@ -22,14 +24,16 @@ using namespace PlayerTest;
 using ViziVuzuza::Project;
 using ViziVuzuza::Scene;
 
-// A sample book's source record, as bookpack reads it.
+// A sample book's record as the build packed it (its pictures and narration are made at build
+// time, so the source alone is not the whole book).
 TablePtr ReadSample(const std::string& name) {
-    std::ifstream in(std::string(PB_SOURCE_DIR) + "/samples/" + name + "/book.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    DecodeResult decoded = TypedJson::Read(text.str());
-    EXPECT_TRUE(decoded) << decoded.Message();
-    return decoded.value.AsTable();
+    std::ifstream in(std::string(PB_BINARY_DIR) + "/samples/" + name + "/out.datalzf", std::ios::binary);
+    const std::vector<uint8_t> packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const EncodeResult plain = LZF::Decompress(packed);
+    EXPECT_TRUE(plain) << name << ": " << plain.Message();
+    const DecodeResult decoded = BOR::Decode(plain.value);
+    EXPECT_TRUE(decoded) << name << ": " << decoded.Message();
+    return decoded ? decoded.value.AsTable() : nullptr;
 }
 
 // The sample book that ships with the sources must keep opening.
@@ -46,13 +50,16 @@ TEST_F(SampleBook, GardenWalkOpensWithItsScenesPagesAndPopup) {
 
     std::vector<std::string> names;
     for (Scene* s : project->scenes) names.push_back(s->entity()->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Cover (MainMenu)", "Page 1 (Scene2D)", "Page 2 (Scene2D)",
-                                               "Page 3 (Scene2D)", "Overlay (HUD)", "Apples (Popup)"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Cover (MainMenu)", "Contents (Contents)", "Page 1 (Scene2D)",
+                                               "Page 2 (Scene2D)", "Page 3 (Scene2D)", "Page 4 (Scene2D)",
+                                               "Page 5 (Scene2D)", "Page 6 (Scene2D)", "Overlay (HUD)",
+                                               "Apples (Popup)"}));
     EXPECT_EQ(project->mainMenuScene, project->scenes[0]);
-    EXPECT_EQ(project->hudScene, project->scenes[4]);
-    EXPECT_EQ(project->pages.size(), 5u) << "every scene but the overlay";
-    EXPECT_TRUE(dynamic_cast<ViziVuzuza::Popups::CustomPopup*>(project->scenes[5]->popup));
-    for (int node : {11, 12, 13, 21, 22, 23, 24, 31, 32, 41, 42, 51, 52, 53, 61, 62, 63, 64})
+    EXPECT_EQ(project->hudScene, project->scenes[8]);
+    EXPECT_EQ(project->pages.size(), 9u) << "every scene but the overlay";
+    EXPECT_TRUE(dynamic_cast<ViziVuzuza::Popups::CustomPopup*>(project->scenes[9]->popup));
+    // The cover's title, start button and characters; each page's narrated text; the popup's apples.
+    for (int node : {1007, 1008, 1009, 1010, 1011, 2041, 3041, 4003, 4041, 7041, 8041, 9041, 6002, 6003, 6004, 6006})
         EXPECT_TRUE(project->references.GetNode(node)) << node;
     EXPECT_EQ(player->locale, "en");
 }
@@ -60,19 +67,19 @@ TEST_F(SampleBook, GardenWalkOpensWithItsScenesPagesAndPopup) {
 TEST_F(SampleBook, GardenWalksPopupGameEndsThroughItsHook) {
     Project* project = Open(Read("garden-walk"));
     ASSERT_TRUE(project);
-    Scene* page = project->scenes[2];
-    Scene* popup = project->scenes[5];
+    Scene* page = project->scenes[4];
+    Scene* popup = project->scenes[9];
     player->SetCurrentScene(page);
     player->ShowPopup(popup);
     ASSERT_EQ(player->GetCurrentPopup(), popup);
-    auto* hook = static_cast<ViziVuzuza::Actions::CustomCompleteAction*>(project->references.GetAction(604));
+    auto* hook = static_cast<ViziVuzuza::Actions::CustomCompleteAction*>(project->references.GetAction(6054));
     ASSERT_TRUE(hook);
     EXPECT_TRUE(hook->isActive) << "auto-started through its group";
     popup->popup->PopupComplete();
     EXPECT_EQ(player->GetCurrentPopup(), popup) << "the hook decides what follows, the popup stays";
 }
 
-// The cover as a reader meets it: a tap on its title or its start button bounces it.
+// The cover as a reader meets it: a tap on its title, its sun or its children bounces it.
 class SampleCover : public component_test::ComponentFixture {
 protected:
     void SetUp() override {
@@ -90,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(SampleCover, TheTitleAndTheStartButtonBounceWhenTapped) {
+TEST_F(SampleCover, TheTitleTheSunAndMiaBounceWhenTapped) {
     Project* project = Open(ReadSample("garden-walk"));
     ASSERT_TRUE(project);
     Show(project->scenes[0]);
@@ -99,7 +106,7 @@ TEST_F(SampleCover, TheTitleAndTheStartButtonBounceWhenTapped) {
         const char* name;
         int node;
         float x, y;
-    } pictures[] = {{"title", 12, 0, 5}, {"start button", 13, 0, -5}};
+    } pictures[] = {{"title", 1007, 0, 6}, {"sun", 1002, 20.5f, 10.5f}, {"Mia", 1008, -5, -6.5f}};
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.name);
         engine::Transform& t = N(p.node)->entity()->transform();
@@ -114,7 +121,7 @@ TEST_F(SampleCover, TheTitleAndTheStartButtonBounceWhenTapped) {
         EXPECT_EQ(t.localScale(), engine::Vector3(1, 1, 1)) << "and the picture comes back";
     }
     // Every bounce of the book lasts long enough to be seen.
-    for (int id : {100, 102, 201, 301, 601}) {
+    for (int id : {1050, 1051, 1052, 2050, 3050, 4050, 7050, 8050, 9053, 6051}) {
         auto* tap = dynamic_cast<ViziVuzuza::Actions::TapAction*>(project->references.GetAction(id));
         ASSERT_TRUE(tap) << id;
         EXPECT_GE(tap->time, 0.2f) << id;

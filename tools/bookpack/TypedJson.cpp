@@ -513,9 +513,11 @@ public:
                     return Tag(n.members[0].first, n.members[0].second, out);
                 }
                 auto table = std::make_shared<Hashtable>();
+                if (!IncludeBeneath(n, table)) return false;
                 if (options_.tablePositions) (*options_.tablePositions)[table.get()] = n.position;
                 table->Reserve(n.members.size());
                 for (const auto& [key, node] : n.members) {
+                    if (options_.include && key == "$include") continue;
                     Value v;
                     if (!Build(node, v)) return false;
                     table->Set(key, std::move(v));
@@ -531,6 +533,20 @@ public:
 
 private:
     const TypedJson::ReadOptions& options_;
+
+    // A table with "$include" among other keys starts as the included table; its own keys are
+    // added on top (a generated mesh with the page's own materials, say).
+    bool IncludeBeneath(const Node& n, TablePtr& table) {
+        if (!options_.include) return true;
+        const auto found = std::find_if(n.members.begin(), n.members.end(),
+                                        [](const auto& member) { return member.first == "$include"; });
+        if (found == n.members.end()) return true;
+        Value included;
+        if (!Tag("$include", found->second, included)) return false;
+        if (!included.IsTable()) return Fail(found->second, "$include beside other keys needs a file holding a table");
+        table = included.AsTable();
+        return true;
+    }
 
     bool Fail(const Node& at, std::string why) {
         if (reason.empty()) {

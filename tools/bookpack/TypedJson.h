@@ -25,8 +25,10 @@ class TypedJson {
 public:
     // What a reader may do beyond plain typed JSON.
     struct ReadOptions {
-        // Resolves {"$include": "NAME"}: the table is replaced by the value returned. A failure's
-        // reason is reported at the include's position. Without a resolver the tag is unknown.
+        // Resolves {"$include": "NAME"}: the table is replaced by the value returned; beside other
+        // keys, the included table (it must be one) gets those keys added or replaced. A
+        // failure's reason is reported at the include's position. Without a resolver the tag is
+        // unknown and "$include" beside other keys is a plain key.
         std::function<DecodeResult(const std::string& name)> include;
         // Filled, when given, with the byte position of the "{" of every table the text builds
         // (not those an include brings in), so that checks can point at a record's line.

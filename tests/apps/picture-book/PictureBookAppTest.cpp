@@ -17,6 +17,13 @@
 #include "apps/picture-book/AppOptions.h"
 #include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/PictureBookApp.h"
+#include "apps/picture-book/PlayerTest.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "player/Scene.h"
+#include <ctime>
+#include <clocale>
 #include "engine/core/Entity.h"
 #include "engine/image/Image.h"
 #include "engine/image/ImageCodec.h"
@@ -550,4 +557,94 @@ TEST_F(AppTest, AudioOutKeepsTheRunsSoundAsAWavFileSoundToolsRead) {
     // The 60 counted frames at least, and the switch to the page before them.
     EXPECT_GE(frames, 48000);
     EXPECT_LT(frames, 48000 * 3);
+}
+
+// --- The developer host ---
+
+TEST(PlayerTestHost, TypedBookIdsStayOneSegmentBelowTheServersBuildsFolder) {
+    const struct {
+        const char* server;
+        const char* id;
+        bool low;
+        const char* address;
+    } cases[] = {
+        {"https://dev.example:8443", "forest-7", false, "https://dev.example:8443/builds/out/forest-7"},
+        {"https://dev.example:8443/", "forest-7", true, "https://dev.example:8443/builds/out/forest-7-lowres"},
+        {"http://127.0.0.1:9", "a b/c?d#e", false, "http://127.0.0.1:9/builds/out/a%20b%2Fc%3Fd%23e"},
+        {"http://127.0.0.1:9", "..", false, "http://127.0.0.1:9/builds/out/%2E%2E"},
+        {"http://127.0.0.1:9", "\xc3\xa9t\xc3\xa9", false, "http://127.0.0.1:9/builds/out/%C3%A9t%C3%A9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::PlayerTest::ServerBookAddress(c.server, c.id, c.low), c.address) << c.id;
+}
+
+TEST(PlayerTestHost, TheBuildTimeReadsAsStrftimeWritesItInTheCLocale) {
+    std::setlocale(LC_TIME, "C");
+    for (const int64_t t : {int64_t{0}, int64_t{1073001600}, int64_t{1767225599}, int64_t{951782400}}) {
+        const std::time_t tt = static_cast<std::time_t>(t);
+        std::tm parts{};
+        gmtime_r(&tt, &parts);
+        char expected[64];
+        std::strftime(expected, sizeof expected, "%b %d %H:%M:%S %Y", &parts);
+        EXPECT_EQ(app::PlayerTest::FormatBuildTime(t), expected);
+    }
+}
+
+TEST_F(AppTest, TheDeveloperHostOpensListsJumpsAndClosesBooks) {
+    AppOptions options = Headless("null", Book());
+    options.dev = true;
+    PictureBookApp app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    app::PlayerTest* host = app.developerHost();
+    ASSERT_NE(host, nullptr);
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) app.Step();
+    };
+    steps(2);
+    EXPECT_TRUE(host->uiGo->activeSelf());
+    EXPECT_FALSE(host->uiBook->activeSelf());
+
+    // An empty id field opens the shipped book.
+    host->LoadBook();
+    for (int i = 0; i < 600 && !app.player()->Loaded(); ++i) app.Step();
+    ASSERT_TRUE(app.player()->Loaded());
+    steps(40);  // the half-second fade
+    EXPECT_TRUE(host->uiBook->activeSelf());
+    EXPECT_FALSE(host->uiGo->activeSelf());
+    EXPECT_EQ(app.player()->state->Get("id")->AsString(), "out");
+    EXPECT_TRUE(app.player()->developerMode);
+
+    // One entry per scene; the current scene's cannot be clicked.
+    host->ShowContents();
+    std::vector<engine::Entity*> entries;
+    for (int i = 0; i < host->contentsWrapper->childCount(); ++i)
+        if (host->contentsWrapper->GetChild(i) != host->contentsButton) entries.push_back(host->contentsWrapper->GetChild(i));
+    ASSERT_EQ(entries.size(), app.player()->project->scenes.size());
+    EXPECT_EQ(entries[0]->name, "10");
+    EXPECT_FALSE(entries[0]->GetBehaviour<engine::Button>()->interactable());
+    EXPECT_TRUE(entries[1]->GetBehaviour<engine::Button>()->interactable());
+    entries[1]->GetBehaviour<engine::Button>()->onClick();
+    steps(30);
+    EXPECT_EQ(app.player()->GetCurrentPageIndex(), 1);
+    EXPECT_FALSE(host->contents->activeSelf());
+
+    // The host's hooks answer the book while it is open, and only then.
+    bool done = false;
+    app.player()->Rate([&done] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(app.player()->IsRated());
+
+    host->UnloadBook();
+    steps(60);
+    EXPECT_FALSE(app.player()->Loaded());
+    EXPECT_TRUE(host->uiGo->activeSelf());
+    EXPECT_FALSE(app.player()->IsRated()) << "the hooks go with the book";
+
+    // A folder that holds no book brings the start panel back.
+    host->inputField->SetText((temp / "no-book-here/").c_str());
+    fs::create_directories(temp / "no-book-here");
+    host->LoadBook();
+    steps(60);
+    EXPECT_FALSE(app.player()->Loaded());
+    EXPECT_TRUE(host->uiGo->activeSelf());
 }

@@ -210,7 +210,10 @@ TEST_F(BookPackBuild, IncludedJsonReplacesItsTableAndIsNotCopied) {
     WriteText(src / "size.json", "{\"w\": {\"$include\": \"width.json\"}}");
     WriteText(gen / "width.json", "{\"$f32\": 0.5}");
     WriteText(gen / "page.timings.json", "[{\"word\": \"Hello\", \"at\": 0}]");
-    WriteText(gen / "scenes" / "10-page.json", "{\"id\": 1, \"timings\": {\"$include\": \"page.timings.json\"}}");
+    WriteText(gen / "scenes" / "10-page.json",
+              "{\"id\": 1, \"timings\": {\"$include\": \"page.timings.json\"}, "
+              "\"mesh\": {\"$include\": \"words.json\", \"materials\": [\"text\"], \"uv0\": 2}}");
+    WriteText(gen / "words.json", "{\"uv0\": 1, \"indices\": [0]}");
     const fs::path out = dir / "pkg";
     std::string stdoutText, err;
     ASSERT_EQ(RunTool({"build", src.string(), out.string(), "--with", gen.string()}, stdoutText, err), 0) << err;
@@ -219,6 +222,11 @@ TEST_F(BookPackBuild, IncludedJsonReplacesItsTableAndIsNotCopied) {
     EXPECT_EQ(record->Get("size")->AsTable()->Get("w")->AsFloat(), 0.5f);
     const TablePtr scene = (*record->Get("scenes")->AsList())[0].AsTable();
     EXPECT_EQ((*scene->Get("timings")->AsList())[0].AsTable()->Get("word")->AsString(), "Hello");
+    // Keys beside an include are added to the included table, or replace its own.
+    const TablePtr mesh = scene->Get("mesh")->AsTable();
+    EXPECT_EQ(mesh->Get("uv0")->AsInt(), 2);
+    EXPECT_TRUE(mesh->Get("indices")->IsList());
+    EXPECT_EQ((*mesh->Get("materials")->AsList())[0].AsString(), "text");
     for (const char* merged : {"size.json", "width.json", "page.timings.json"}) EXPECT_FALSE(fs::exists(out / merged)) << merged;
 
     // Refused includes: each names the file and line of the include and what to do.
@@ -232,6 +240,8 @@ TEST_F(BookPackBuild, IncludedJsonReplacesItsTableAndIsNotCopied) {
         {"{\"$include\": 3}", "$include needs a file name"},
         {"{\"$include\": \"gone.json\"}", "no file gone.json in " },
         {"{\"$include\": \"size.json\"}", "nested more than"},
+        {"{\"$include\": \"bad.json\", \"w\": 1}", "bad.json:1:5: a number with a fraction needs a tag"},
+        {"{\"$include\": \"page.timings.json\", \"w\": 1}", "needs a file holding a table"},
         {"{\n  \"w\": {\"$include\": \"bad.json\"}}", "bad.json:1:5: a number with a fraction needs a tag"},
     };
     WriteText(gen / "bad.json", "[1, 2.5]");
