@@ -57,18 +57,8 @@ void ScrollButtonComponent::SetProgress(float value) {
     transform().SetLocalPosition(Vector3(0, h / 2 - h * std::clamp(value, 0.0f, 1.0f), 0));
 }
 
-bool ScrollButtonComponent::PressPoint(const engine::PointerEventData& eventData, Vector3& out) const {
-    const Scene* scene = node ? node->scene : nullptr;
-    if (!scene || !scene->sceneCamera || !scene->sceneCamera->renderCamera) return false;
-    const Vector3 world =
-        scene->sceneCamera->renderCamera->ScreenToWorldPoint(Vector3(eventData.position.x, eventData.position.y, 0));
-    const engine::Transform* parent = transform().parent();
-    out = parent ? parent->InverseTransformPoint(world) : world;
-    return true;
-}
-
 void ScrollButtonComponent::OnBeginDrag(engine::PointerEventData& eventData) {
-    if (!PressPoint(eventData, pressPosition)) return;
+    if (!ScrollComponent::TouchInParentSpace(node ? node->scene : nullptr, transform(), eventData, pressPosition)) return;
     pressProgress = parentScroll ? parentScroll->Progress() : (textComponent ? textComponent->progress : 0);
     scrolling = true;
 }
@@ -77,7 +67,7 @@ void ScrollButtonComponent::OnDrag(engine::PointerEventData& eventData) {
     // A track of no height gives no way to measure the drag by.
     if (!scrolling || !scrollPanel || scrollPanel->Height() <= 0) return;
     Vector3 now;
-    if (!PressPoint(eventData, now)) return;
+    if (!ScrollComponent::TouchInParentSpace(node ? node->scene : nullptr, transform(), eventData, now)) return;
     const float a = -(now.y - pressPosition.y) / scrollPanel->Height();
     const float value = std::clamp(pressProgress + a, 0.0f, 1.0f);
     if (parentScroll) parentScroll->SetProgress(value);

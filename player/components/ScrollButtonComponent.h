@@ -32,9 +32,6 @@ public:
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
-
-private:
-    bool PressPoint(const engine::PointerEventData& eventData, engine::Vector3& out) const;
 };
 
 }  // namespace ViziVuzuza::Components

@@ -121,26 +121,26 @@ void ScrollComponent::UpdateScrollVisibility() {
     }
 }
 
-bool ScrollComponent::PressPoint(const engine::PointerEventData& eventData, Vector3& out) const {
-    const Scene* scene = GetScene();
+bool ScrollComponent::TouchInParentSpace(const Scene* scene, const engine::Transform& t,
+                                         const engine::PointerEventData& eventData, Vector3& out) {
     if (!scene || !scene->sceneCamera || !scene->sceneCamera->renderCamera) return false;
     const Vector3 world =
         scene->sceneCamera->renderCamera->ScreenToWorldPoint(Vector3(eventData.position.x, eventData.position.y, 0));
-    const engine::Transform* parent = transform().parent();
+    const engine::Transform* parent = t.parent();
     out = parent ? parent->InverseTransformPoint(world) : world;
     return true;
 }
 
 void ScrollComponent::OnBeginDrag(engine::PointerEventData& eventData) {
     if (type != Type::Scroll || minValue == maxValue) return;
-    if (!PressPoint(eventData, pressPosition)) return;
+    if (!TouchInParentSpace(GetScene(), transform(), eventData, pressPosition)) return;
     pressProgress = prevProgress = progress_;
     scrolling = true;
 }
 
 void ScrollComponent::OnDrag(engine::PointerEventData& eventData) {
     Vector3 now;
-    if (!scrolling || minValue == maxValue || !PressPoint(eventData, now)) return;
+    if (!scrolling || minValue == maxValue || !TouchInParentSpace(GetScene(), transform(), eventData, now)) return;
     SetProgress(pressProgress + (now.y - pressPosition.y) / (maxValue - minValue));
 }
 

@@ -8,6 +8,7 @@
 
 namespace engine {
 class BoxCollider;
+class Transform;
 }
 
 namespace ViziVuzuza::Components {
@@ -61,9 +62,12 @@ public:
     void OnEndDrag(engine::PointerEventData& eventData) override;
     void Update() override;
 
+    // A touch's screen point on the scene's plane (the render camera, depth 0), in the space of
+    // the parent of `t`; false without a scene camera.
+    static bool TouchInParentSpace(const Scene* scene, const engine::Transform& t,
+                                   const engine::PointerEventData& eventData, engine::Vector3& out);
+
 private:
-    // The touch point in the space of the node's parent; false without a scene camera.
-    bool PressPoint(const engine::PointerEventData& eventData, engine::Vector3& out) const;
 
     float width_ = 0;
     float height_ = 0;

@@ -61,22 +61,20 @@ void PanelMovement::SlideTo(const engine::Vector3& target) {
     Tween::Move(entity(), SlideTime)->To(target)->Ease(Tween::EaseType::easeOutQuart)->Tags({Tag})->Start();
 }
 
-void PanelMovement::ShowPanel() {
-    UpdateLinkedPanels();
-    visible = true;
-    if (Moves()) SlideTo(openPosition);
-    if (linkedPanels)
-        for (const auto& panel : *linkedPanels)
-            if (panel && panel.get() != this) panel->Show();
-}
+void PanelMovement::ShowPanel() { Go(true); }
 
-void PanelMovement::HidePanel() {
+void PanelMovement::HidePanel() { Go(false); }
+
+void PanelMovement::Go(bool open) {
     UpdateLinkedPanels();
-    visible = false;
-    if (Moves()) SlideTo(closedPosition);
-    if (linkedPanels)
-        for (const auto& panel : *linkedPanels)
-            if (panel && panel.get() != this) panel->Hide();
+    visible = open;
+    if (Moves()) SlideTo(open ? openPosition : closedPosition);
+    if (!linkedPanels) return;
+    for (const auto& panel : *linkedPanels) {
+        if (!panel || panel.get() == this) continue;
+        if (open) panel->Show();
+        else panel->Hide();
+    }
 }
 
 void PanelMovement::UpdateLinkedPanels() {

@@ -66,6 +66,8 @@ public:
 
 private:
     void SlideTo(const engine::Vector3& target);
+    // Opens or closes: the linked panels hear of it first (their progress), then do the same.
+    void Go(bool open);
     bool placed_ = false;
 };
 
