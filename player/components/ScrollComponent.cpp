@@ -18,14 +18,13 @@
 #include "player/Scene.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/ScrollButtonComponent.h"
+#include "player/components/ScrollInertia.h"
 
 namespace ViziVuzuza::Components {
 
 using engine::Vector3;
 
 namespace {
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // The content shows half of a pull past either end.
 float RubberBand(float value) {
@@ -151,23 +150,8 @@ void ScrollComponent::OnEndDrag(engine::PointerEventData& eventData) {
 
 void ScrollComponent::Update() {
     if (type != Type::Scroll) return;
-    if (scrolling) {
-        speed = speed + (progress_ - prevProgress - speed) * 0.5f;
-        prevProgress = progress_;
-        return;
-    }
-    const float dt = engine::Time::deltaTime();
-    speed *= 0.95f;
-    float q = progress_ + speed;
-    if (q < 0) {
-        speed *= 0.9f;
-        q -= q * Clamp01(dt * 10);
-    } else if (q > 1) {
-        speed *= 0.9f;
-        q -= (q - 1) * Clamp01(dt * 10);
-    }
-    if (q != progress_) SetProgress(q);
-    if (std::fabs(speed) < 0.001f) speed = 0;
+    if (const float q = ScrollInertia::Step(scrolling, progress_, prevProgress, speed, engine::Time::deltaTime()); q != progress_)
+        SetProgress(q);
 }
 
 }  // namespace ViziVuzuza::Components

@@ -31,6 +31,7 @@
 #include "player/components/FontUpdateTracker.h"
 #include "player/components/ScrollButtonComponent.h"
 #include "player/components/ScrollComponent.h"
+#include "player/components/ScrollInertia.h"
 #include "player/render/MaterialPool.h"
 
 namespace ViziVuzuza::Components {
@@ -601,22 +602,8 @@ void UITextComponent::Update() {
     }
 
     const float dt = engine::Time::deltaTime();
-    if (scrolling) {
-        speed = speed + (progress - prevProgress - speed) * 0.5f;
-        prevProgress = progress;
-    } else {
-        speed *= 0.95f;
-        float q = progress + speed;
-        if (q < 0) {
-            speed *= 0.9f;
-            q -= q * Clamp01(dt * 10);
-        } else if (q > 1) {
-            speed *= 0.9f;
-            q -= (q - 1) * Clamp01(dt * 10);
-        }
-        if (q != progress) SetProgress(q, false);
-        if (std::fabs(speed) < 0.001f) speed = 0;
-    }
+    if (const float q = ScrollInertia::Step(scrolling, progress, prevProgress, speed, dt); q != progress)
+        SetProgress(q, false);
 
     if ((clipFadeCurrent - clipFadeTarget).SqrMagnitude() >= 1e-10f) {
         clipFadeCurrent = Vector4::Lerp(clipFadeCurrent, clipFadeTarget, Clamp01(dt * 25));
