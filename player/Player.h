@@ -17,6 +17,7 @@
 #include "player/SettingsBehaviour.h"
 
 namespace engine {
+class AudioClip;
 class AudioMixer;
 class AudioMixerGroup;
 class Entity;
@@ -83,6 +84,8 @@ public:
     // The overlays above the pages and above popup scenes; Initialize makes them when missing.
     HUD* hud = nullptr;
     HUD* popupHud = nullptr;
+    // The overlay buttons' click (a short built-in tick unless the host sets one).
+    std::shared_ptr<engine::AudioClip> clickSound;
     // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
     MaterialPool*& materialPool = bookContext.materialPool;
     RenderOrderManager*& renderOrderManager = bookContext.renderOrderManager;
