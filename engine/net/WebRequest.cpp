@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -330,7 +331,9 @@ bool WebRequest::Configure(std::string& problem) {
     if (method_ == Method::Post || method_ == Method::Put || hasBody_) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body_.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body_.empty() ? "" : reinterpret_cast<const char*>(body_.data()));
-        if (!requestHeaders_.Contains("Content-Type")) requestHeaders_.Set("Content-Type", "application/octet-stream");
+        const bool omitType = std::any_of(omittedHeaders_.begin(), omittedHeaders_.end(),
+                                          [](const std::string& name) { return HttpHeaders::NamesEqual(name, "Content-Type"); });
+        if (!omitType && !requestHeaders_.Contains("Content-Type")) requestHeaders_.Set("Content-Type", "application/octet-stream");
     }
 
     std::optional<std::string> range = requestHeaders_.Get("Range");
@@ -342,6 +345,10 @@ bool WebRequest::Configure(std::string& problem) {
         // "Name;" is curl's way of sending a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         headerList_ = curl_slist_append(headerList_, line.c_str());
+    }
+    // "Name:" with nothing after it is curl's way of dropping a header it would add itself.
+    for (const std::string& name : omittedHeaders_) {
+        if (!requestHeaders_.Contains(name)) headerList_ = curl_slist_append(headerList_, (name + ":").c_str());
     }
     // A raw body goes at once; waiting for a "100 Continue" only costs a round trip.
     if (!requestHeaders_.Contains("Expect")) headerList_ = curl_slist_append(headerList_, "Expect:");

@@ -57,6 +57,9 @@ public:
     // could split the header block fails the request at Send.
     void SetRequestHeader(std::string_view name, std::string_view value);
     const HttpHeaders& requestHeaders() const { return requestHeaders_; }
+    // Keeps libcurl from adding a header of its own ("Accept", a POST's "Content-Type"), for peers
+    // that must see exactly the headers set here. A header set with SetRequestHeader still goes.
+    void OmitDefaultHeader(std::string_view name) { omittedHeaders_.emplace_back(name); }
     void SetBody(std::vector<uint8_t> body, std::string contentType = "application/octet-stream");
     // Asks for the bytes first..last (inclusive); no last means to the end. Sets the "Range" header,
     // which also works for file:// URLs.
@@ -133,6 +136,7 @@ private:
     std::string url_;
     std::string effectiveUrl_;
     HttpHeaders requestHeaders_;
+    std::vector<std::string> omittedHeaders_;
     std::vector<uint8_t> body_;
     bool hasBody_ = false;
     double timeoutSeconds_ = 0;

@@ -16,9 +16,12 @@
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/InfluenceAction.h"
+#include "player/actions/InstantiateAction.h"
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
+#include "player/actions/ScreenTapAction.h"
 #include "player/actions/SequenceAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
@@ -59,8 +62,8 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
-    ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
-    ActionFactory::Kind{"Instantiate", nullptr},          // InstantiateAction
+    ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
+    ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
     ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
@@ -76,7 +79,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"ResetScene", nullptr},           // ResetSceneAction
     ActionFactory::Kind{"Scenario", nullptr},             // ScenarioAction
     ActionFactory::Kind{"SceneAction", nullptr},          // SceneAction
-    ActionFactory::Kind{"ScreenTap", nullptr},            // ScreenTapAction
+    ActionFactory::Kind{"ScreenTap", &Make<ScreenTapAction>},
     ActionFactory::Kind{"Sender", &Make<SenderAction>},
     ActionFactory::Kind{"SendMessage", nullptr},          // SendMessageAction
     ActionFactory::Kind{"Sequence", &Make<SequenceAction>},
