@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "tests/foundation/data/OutsideTools.h"
@@ -29,6 +30,11 @@ const char* kGoodScene = R"({
 
 std::string Book(const std::string& scenes) {
     return "{\"uuid\": \"check\", \"scenes\": [" + scenes + "]}";
+}
+
+std::string ReadText(const fs::path& path) {
+    const std::vector<uint8_t> bytes = ReadFile(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -167,6 +173,40 @@ TEST_F(BookCheckTest, AFindingInAnIncludedOrSceneFileNamesThatFile) {
     EXPECT_NE(err.find((src / "scenes" / "10-page.json").string() + ":5: warning: node 12 \"Sun\" names the picture \"moon\""),
               std::string::npos)
         << err;
+}
+
+}  // namespace
+
+namespace {
+
+// The entry points the actions' own InvokeMethod overrides take, read from their sources: the
+// check must accept each of them, or a book using one is wrongly warned about.
+TEST_F(BookCheckTest, EveryEntryPointAnActionTakesIsAcceptedByTheCheck) {
+    const fs::path actions = fs::path(PB_SOURCE_DIR) / "player" / "actions";
+    const std::string factory = ReadText(actions / "ActionFactory.cpp");
+    const std::regex kind(R"re(Kind\{"(\w+)", &Make<(\w+)>\})re");
+    const std::regex compared(R"re(name == "(\w+)")re");
+    int checked = 0;
+    for (std::sregex_iterator k(factory.begin(), factory.end(), kind), end; k != end; ++k) {
+        const std::string type = (*k)[1], cls = (*k)[2];
+        const fs::path source = actions / (cls + ".cpp");
+        if (!fs::exists(source)) continue;
+        const std::string text = ReadText(source);
+        const size_t at = text.find(cls + "::InvokeMethod(");
+        if (at == std::string::npos) continue;
+        const std::string body = text.substr(at, text.find("\n}", at) - at);
+        for (std::sregex_iterator n(body.begin(), body.end(), compared); n != end; ++n) {
+            const std::string point = (*n)[1];
+            SCOPED_TRACE(type + " takes " + point);
+            const std::string book = Book(Replace(Replace(kGoodScene, "\"Timer\"", "\"" + type + "\""), "\"in\": \"Start\"",
+                                                  "\"in\": \"" + point + "\""));
+            std::string err;
+            Check(book, err);
+            EXPECT_EQ(err.find("calls the entry point"), std::string::npos) << err;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no InvokeMethod override found: has the factory's table changed shape?";
 }
 
 }  // namespace
