@@ -8,6 +8,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
@@ -17,6 +18,8 @@
 #include "player/AudioManager.h"
 #include "player/BaseAddon.h"
 #include "player/Node.h"
+#include "player/actions/PopupAction.h"
+#include "player/actions/SceneAction.h"
 #include "player/PlayerStoreBinding.h"
 #include "player/PopupCanvas.h"
 #include "player/Project.h"
@@ -508,7 +511,11 @@ void Player::Rate(std::function<void()> done) {
 }
 
 void Player::OpenURL(const std::string& url) {
-    if (playerStoreBinding) playerStoreBinding->OpenURL(url);
+    // Without a host the desktop's opener takes the link (http, https and mailto only, no shell).
+    if (playerStoreBinding)
+        playerStoreBinding->OpenURL(url);
+    else
+        engine::UrlOpener::Open(url);
 }
 
 void Player::OpenSocialPage(const std::string& url, std::function<void()> done) {
@@ -518,6 +525,12 @@ void Player::OpenSocialPage(const std::string& url, std::function<void()> done) 
 
 void Player::SwitchBackToStore() {
     if (playerStoreBinding) playerStoreBinding->SwitchBackToStore();
+}
+
+bool Player::HasScreenshotHandler() const { return playerStoreBinding && !playerStoreBinding->onScreenshot.empty(); }
+
+void Player::OnScreenshot(const std::string& path) {
+    if (playerStoreBinding) playerStoreBinding->onScreenshot(path);
 }
 
 void Player::SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end) {
@@ -540,6 +553,7 @@ void Player::SwitchScenes(Scene* from, Scene* to, Completion middle, Completion 
             next->PreparePlaying();
             next->entity()->SetActive(true);
             next->AwakeActions();
+            if (p->project) Actions::SceneAction::NotifySceneChange(*p->project, next);
         }
         if (was && was != next) {
             p->assetsManager->UnloadScene(was->id, {}, {},
@@ -566,7 +580,6 @@ void Player::ShowPopup(Scene* popupScene) {
 void Player::HidePopup(std::function<void()> onComplete, bool complete) {
     // The completion is accepted for the callers' sake and never called.
     (void)onComplete;
-    (void)complete;
     if (!project || !currentPopup || loading) return;
     loading = true;
     Scene* closing = currentPopup;
@@ -575,6 +588,8 @@ void Player::HidePopup(std::function<void()> onComplete, bool complete) {
     closing->entity()->SetActive(false);
     if (currentScene) currentScene->SetPaused(false);
     loading = false;
+    // The popup action that opened it hears how it closed.
+    Actions::PopupAction::OnPopupClosed(currentScene, closing->id, complete);
 }
 
 const engine::Material* Player::PageTemplate(bool left) const {
