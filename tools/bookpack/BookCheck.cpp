@@ -26,10 +26,12 @@ using ViziVuzuza::Popups::PopupFactory;
 using Finding = BookCheck::Finding;
 using Severity = BookCheck::Severity;
 
-// Entry points every action takes, and those only some kinds add (their InvokeMethod overrides).
+// Entry points every action takes, and those only some kinds add (their InvokeMethod overrides,
+// read from the sources by the build).
 const std::set<std::string_view> kEntryPoints{"Start", "On", "Stop", "Off", "In"};
 const std::map<std::string_view, std::set<std::string_view>> kExtraEntryPoints{
-    {"Counter", {"Reset", "Decrement"}}, {"Particle", {"Pause"}}, {"ComponentOut", {"Complete"}}};
+#include "ActionEntryPoints.inc"
+};
 
 // Components that draw nothing at a place of their own, so where their node stands is no matter.
 const std::set<std::string_view> kPlaceless{"camera", "audio", "karaoke", "particles", "timeline", "anchor"};
@@ -311,7 +313,7 @@ private:
             if (extra == kExtraEntryPoints.end() || !extra->second.count(*in))
                 Add(Severity::Warning, &relation, Id(action),
                     from + " calls the entry point " + Quoted(*in) + ", which " +
-                        (kind != actionKinds_.end() ? "a " + Quoted(kind->second) + " action" : "the target") +
+                        (kind != actionKinds_.end() ? "the " + Quoted(kind->second) + " action " + std::to_string(targetId) : "the target") +
                         " does not have; every action takes \"Start\", \"On\", \"Stop\", \"Off\" and \"In\"");
         }
         if (!String(relation, "out"))

@@ -105,7 +105,7 @@ TEST_F(BookCheckTest, EachMistakeIsNamedWithItsLineAndRecord) {
         {"relation to a node", Book(Replace(kGoodScene, "\"action\": 14", "\"action\": 12")), ":9:",
          "action 13: a relation names node 12, not an action"},
         {"unknown entry point", Book(Replace(kGoodScene, "\"in\": \"Start\"", "\"in\": \"Begin\"")), ":9:",
-         "action 13: a relation calls the entry point \"Begin\", which a \"Timer\" action does not have"},
+         "action 13: a relation calls the entry point \"Begin\", which the \"Timer\" action 14 does not have"},
         {"no exit point", Book(Replace(kGoodScene, "\"out\": \"Complete\", ", "")), ":9:", "action 13: a relation has no \"out\""},
         {"outside the picture", Book(Replace(kGoodScene, "[3, 2, 0]", "[30, 2, 0]")), ":5:",
          "node 12 \"Sun\" stands at (30, 2), outside what the camera shows"},
