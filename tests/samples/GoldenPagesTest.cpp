@@ -142,6 +142,32 @@ TEST_P(GoldenPages, EveryPageLooksAsItsReferencePicture) {
     }
 }
 
+// The app in a real window (an X server of its own under xvfb-run) on the GL backend draws the
+// cover as the headless run does: what a reader sees is what the golden pages check.
+TEST(WindowedApp, TheCoverInAWindowLooksAsTheHeadlessOne) {
+    std::string output;
+    if (RunCommand("command -v xvfb-run", output) != 0) GTEST_SKIP() << "xvfb-run is missing (scripts/setup installs xvfb)";
+    TempDir work;
+    const std::string app = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 ";
+    const std::string options = " --book " PB_BINARY_DIR "/samples/garden-walk --size " + std::to_string(kWidth) + "x" +
+                                std::to_string(kHeight) + " --frames 60 --backend gl --screenshot ";
+    ASSERT_EQ(RunCommand(app + "SDL_VIDEODRIVER=offscreen " PB_PICTURE_BOOK " --headless" + options +
+                             (work / "headless.png").string(), output), 0) << output;
+    ASSERT_EQ(RunCommand(app + "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                             "x24' " PB_PICTURE_BOOK + options + (work / "window.png").string(), output), 0)
+        << output;
+    const engine::ImageDecodeResult headless = engine::ImageCodec::Decode(Bytes(work / "headless.png"));
+    const engine::ImageDecodeResult window = engine::ImageCodec::Decode(Bytes(work / "window.png"));
+    ASSERT_TRUE(headless.ok() && window.ok()) << headless.message << window.message;
+    ASSERT_EQ(window.image.width(), kWidth) << "the window is not the size asked for";
+    ASSERT_EQ(window.image.height(), kHeight);
+    engine::Image difference;
+    const engine::Image small = Shrink(window.image);
+    const int differing = Compare(small, Shrink(headless.image), difference);
+    EXPECT_LE(differing, static_cast<int>(kShare * small.width() * small.height()))
+        << "the windowed cover differs from the headless one in " << differing << " pixels";
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, GoldenPages, ::testing::Values("garden-walk", "feature-tour"),
                          [](const auto& info) { return std::string(info.param) == "garden-walk" ? "GardenWalk" : "FeatureTour"; });
 
