@@ -116,6 +116,7 @@ struct Sources {
     std::vector<fs::path> roots;
     std::set<std::string> included;  // files an "$include" merged into the record
     BookCheck::Places places;        // "FILE:LINE" of every table read, for the check's findings
+    std::set<std::string> drawings;  // NAME.png for each NAME.svg: pictures the build will render
 
     // A plain file name looked up in the roots in order; empty when none holds it.
     fs::path Find(const std::string& name) const {
@@ -235,7 +236,7 @@ bool AppendSceneFiles(Sources& sources, const fs::path& bookJson, Hashtable& rec
 
 // Every regular file of the roots, by its path inside them, with the root it lies in. Hidden
 // files, links, SVG drawings and the "scenes" folders are left out; a path two roots both hold is an error.
-bool CollectAssets(const Sources& sources, std::map<std::string, fs::path>& assets, std::ostream& err) {
+bool CollectAssets(Sources& sources, std::map<std::string, fs::path>& assets, std::ostream& err) {
     for (const auto& root : sources.roots) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) {
@@ -258,6 +259,8 @@ bool CollectAssets(const Sources& sources, std::map<std::string, fs::path>& asse
                 continue;
             }
             // Drawings are sources the build renders to pictures; the player reads none.
+            if (it->is_regular_file() && rel.extension() == ".svg")
+                sources.drawings.insert(fs::path(rel).replace_extension(".png").generic_string());
             if (!it->is_regular_file() || rel.extension() == ".svg") continue;
             const std::string name = rel.generic_string();
             if (const auto seen = assets.find(name); seen != assets.end()) {
@@ -424,7 +427,10 @@ bool Gather(const std::string& sourceDir, const std::vector<std::string>& with, 
 // how many warnings there were.
 size_t Report(const Gathered& g, const std::string& sourceDir, bool notes, std::ostream& err) {
     size_t warnings = 0, skipped = 0;
-    for (const BookCheck::Finding& f : BookCheck::Run(*g.record.AsTable(), g.sources.places, g.files, sourceDir)) {
+    // A drawing stands for the picture the build renders from it, so a source can be checked alone.
+    std::set<std::string> files = g.files;
+    files.insert(g.sources.drawings.begin(), g.sources.drawings.end());
+    for (const BookCheck::Finding& f : BookCheck::Run(*g.record.AsTable(), g.sources.places, files, sourceDir)) {
         const bool warning = f.severity == BookCheck::Severity::Warning;
         warnings += warning;
         if (!warning && !notes) {

@@ -70,6 +70,13 @@ TEST_F(BookCheckTest, AWellFormedBookHasNothingToReport) {
     EXPECT_EQ(err, "");
 }
 
+TEST_F(BookCheckTest, ADrawingStandsForThePictureTheBuildRendersFromIt) {
+    fs::create_directories(src / "art");
+    WriteText(src / "art" / "moon.svg", "<svg/>");
+    std::string err;
+    EXPECT_EQ(Check(Book(Replace(kGoodScene, "\"sun\"", "\"art/moon\"")), err), 0) << err;
+}
+
 // Each mistake an author makes, as the check words it: the file and line of the record, its id and
 // what to do.
 TEST_F(BookCheckTest, EachMistakeIsNamedWithItsLineAndRecord) {
