@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "player/ComponentFactory.h"
+#include "player/Scene.h"
 #include "player/actions/ActionFactory.h"
 #include "player/minigames/PopupFactory.h"
 #include "tests/samples/SamplePackage.h"
@@ -144,6 +148,25 @@ TEST(SampleKinds, EveryPageOfASampleHasAButtonOnItsContentsPage) {
         EXPECT_TRUE(contents) << "no contents page";
         for (const auto& [id, name] : pages) EXPECT_TRUE(targets.count(id)) << "page " << id << " " << name << " has no button";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The authors' guide names every kind the player lists, so an author can look any of them up.
+TEST(AuthoringGuide, NamesEveryKindThePlayerLists) {
+    std::ifstream in(std::string(PB_SOURCE_DIR) + "/docs/authoring.md");
+    const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(guide.empty()) << "docs/authoring.md is missing";
+    std::vector<std::string> names;
+    for (const auto& k : ComponentFactory::Kinds()) names.emplace_back(k.key);
+    for (const auto& k : ActionFactory::Kinds()) names.emplace_back(k.type);
+    for (const auto& k : PopupFactory::Kinds()) names.emplace_back(k.name);
+    for (std::string_view t : ViziVuzuza::Scene::TypeRecordNames()) names.emplace_back(t);
+    for (const std::string& name : names)
+        EXPECT_NE(guide.find("`" + name + "`"), std::string::npos)
+            << name << " is not in docs/authoring.md: run scripts/authoring-kinds";
 }
 
 }  // namespace
