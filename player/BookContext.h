@@ -81,6 +81,9 @@ public:
     };
 
     std::string locale = "default";
+    // The book language a language button picked; a page switch while it differs from `locale`
+    // reopens the book in it. Empty while none is pending.
+    std::string pendingLocale;
     TablePtr state;  // shared with the host; none while closed
     AssetsManager* assetsManager = nullptr;
     AudioManager* audioManager = nullptr;

@@ -5,10 +5,12 @@
 #include <new>
 #include <utility>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
@@ -25,9 +27,16 @@
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/ScreenOrientationManager.h"
+#include "player/actions/BaseAction.h"
 #include "player/assets/AssetsManager.h"
 #include "player/hud/HUD.h"
+#include "player/hud/PopupButtons.h"
 #include "player/components/BaseComponent.h"
+#include "player/components/ButtonComponent.h"
+#include "player/components/CameraComponent.h"
+#include "player/components/MeshComponent.h"
+#include "player/effects/ScreenFadeEffect.h"
+#include "player/minigames/BasePopup.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
 
@@ -39,6 +48,15 @@ void Player::Awake() {
     qualityManager = std::make_unique<QualityManager>();
     bookContext.softParticles = qualityManager->softParticlesEnabled;
     if (!screenOrientationManager) screenOrientationManager = entity()->GetOrAddBehaviour<ScreenOrientationManager>();
+    if (!sceneSwitch) sceneSwitch = entity()->GetOrAddBehaviour<SceneSwitch>();
+    sceneSwitch->player = this;
+    if (!audioMixer) {
+        audioMixer = engine::AudioMixer::Create("Player");
+        sceneAudioGroup = audioMixer->AddGroup("Scene");
+        popupAudioGroup = audioMixer->AddGroup("Popup");
+        audioMixer->ExposeParameter(SceneSwitch::SceneVolume, sceneAudioGroup);
+        audioMixer->ExposeParameter(SceneSwitch::PopupVolume, popupAudioGroup);
+    }
 }
 
 void Player::OnDestroy() {
@@ -118,6 +136,7 @@ void Player::Load(const std::string& id, const std::string& packagePath, Complet
     path = packagePath;
     busy = true;
     lastError.clear();
+    if (hud) hud->SetLoading(true);
     // Whatever happens on the way, the host hears once: either completion or failure.
     auto reported = std::make_shared<bool>(false);
     Completion complete = [reported, onComplete = std::move(onComplete)] {
@@ -147,6 +166,7 @@ void Player::Load(const std::string& id, const std::string& packagePath, Complet
 
 void Player::FailLoad(Error error, const std::string& reason, const Failure& onFail) {
     lastError = reason;
+    if (hud) hud->SetLoading(false);
     engine::Log::Error("Cannot open the book at " + path + ": " + reason);
     // Whatever was built goes again; the player is closed after this.
     busy = false;
@@ -197,9 +217,12 @@ void Player::OnRecord(TablePtr record, const TablePtr& hostState, Completion onC
 }
 
 void Player::ShowFirstPage(const TablePtr& hostState, Completion onComplete) {
+    if (hud) hud->SetLoading(false);
     if (Scene* hud = project->hudScene) {
         hud->PreparePlaying();
         hud->entity()->SetActive(true);
+        // The overlay's camera comes on with the first page that is not the main menu.
+        if (hud->sceneCamera && hud->sceneCamera->renderCamera) hud->sceneCamera->renderCamera->SetEnabled(false);
         hud->StartPlaying();
     }
 
@@ -237,6 +260,7 @@ void Player::ShowFirstPage(const TablePtr& hostState, Completion onComplete) {
     engine::Log::Info("Book \"" + HashtableExtensions::GetString(*data, "name") + "\" (" + projectId +
                       ") opened at " + first->entity()->name);
     SwitchToScene(first, std::move(onComplete), false);
+    CallLocalizeEvent();
 }
 
 std::optional<Player::Error> Player::OpenRecord(const TablePtr& record, const TablePtr& hostState) {
@@ -295,6 +319,10 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     }
     for (Scene* scene : project->scenes) SubscribePageTextures(*scene);
     data = record;
+    if (!sceneSwitch) sceneSwitch = entity()->GetOrAddBehaviour<SceneSwitch>();
+    sceneSwitch->player = this;
+    sceneSwitch->Initialize();
+    if (hud) hud->Initialize();
     return std::nullopt;
 }
 
@@ -400,6 +428,7 @@ void Player::TearDown(const std::function<void()>& onComplete) {
         audioManager->RemoveAll();
         audioManager->RemoveEvents();
     }
+    Tween::Stop(std::vector<std::string>{SceneSwitch::HudPanelTag});
     if (assetsManager) assetsManager->UnloadAll();
     for (engine::Entity* tree : trees) engine::Object::Destroy(tree);
     project = nullptr;
@@ -412,6 +441,9 @@ void Player::TearDown(const std::function<void()>& onComplete) {
     projectId.clear();
     addons.clear();
     state = nullptr;
+    globalRaycasterScene = nullptr;
+    if (hud) hud->Unload();
+    Components::MeshComponent::ClearCache();
     UnloadSettings();
     if (popupCanvas) popupCanvas->Release();
     busy = false;
@@ -441,6 +473,7 @@ bool Player::HasHudScene() const { return project && project->hudScene; }
 void Player::SetCurrentScene(Scene* scene) {
     if (!project) return;
     currentScene = scene;
+    UpdateHudState();
     const int page = GetCurrentPageIndex();
     if (playerStoreBinding) playerStoreBinding->OpenScene(projectId, page, static_cast<int>(project->pages.size()));
     if (page < 0 || !state) return;
@@ -462,26 +495,140 @@ int Player::FindPageIndex(const std::string& name) const {
     return -1;
 }
 
-void Player::SwitchToScene(Scene* scene, Completion onComplete, bool updatePages) {
-    if (!project || !scene || scene == currentScene || loading) return;
+bool Player::LanguagePendingFor(const Scene* target) const {
+    const std::string& pending = bookContext.pendingLocale;
+    return !pending.empty() && pending != locale && target && project &&
+           std::find(project->pages.begin(), project->pages.end(), target) != project->pages.end();
+}
+
+void Player::RunSwitch(Scene* from, Scene* to, SwitchDirection direction, Completion middle, Completion end) {
     onStartSceneChange();
     loading = true;
+    if (project->hudScene) project->hudScene->HideHUDPanels();
     engine::Handle<Player> self(this);
-    SwitchScenes(
-        currentScene, scene,
-        [self, scene, updatePages] {
+    sceneSwitch->Switch(from, to, direction, std::move(middle), [self, end = std::move(end)] {
+        Player* p = self.get();
+        if (!p) return;
+        p->loading = false;
+        p->onDoneSceneChange();
+        if (end) end();
+    });
+}
+
+void Player::SwitchToScene(Scene* scene, Completion onComplete, bool updatePages) {
+    if (!Idle() || !scene || scene == currentScene) return;
+    if (LanguagePendingFor(scene)) {
+        LanguageReload(scene, std::move(onComplete));
+        return;
+    }
+    // Backward when the target stands before the current scene in the book.
+    SwitchDirection direction = SwitchDirection::Forward;
+    if (currentScene) {
+        for (Scene* s : project->scenes) {
+            if (s == scene) {
+                direction = SwitchDirection::Backward;
+                break;
+            }
+            if (s == currentScene) break;
+        }
+    }
+    engine::Handle<Player> self(this);
+    engine::Handle<Scene> target(scene);
+    RunSwitch(
+        currentScene, scene, direction,
+        [self, target, updatePages] {
             Player* p = self.get();
             if (!p) return;
-            p->SetCurrentScene(scene);
+            p->SetCurrentScene(target.get());
             if (updatePages && p->project) p->project->UpdatePages();
         },
-        [self, onComplete] {
+        std::move(onComplete));
+}
+
+void Player::LanguageReload(Scene* target, Completion onComplete) {
+    locale = bookContext.pendingLocale;
+    const auto page = std::find(project->pages.begin(), project->pages.end(), target);
+    if (state) state->Set("current-page-index", Value(static_cast<int32_t>(page - project->pages.begin())));
+    ScreenFadeEffect* fade = sceneSwitch->GetEffect<ScreenFadeEffect>();
+    fade->oldScene = currentScene;
+    fade->newScene = target;
+    busy = true;
+    engine::Handle<Player> self(this);
+    engine::Handle<BaseEffect> effect(fade);
+    // What the book is reopened with: the host's identifier, folder and state table as they are now.
+    const std::string id = projectId;
+    const std::string where = path;
+    const TablePtr kept = state;
+    auto afterLoad = [self, effect, onComplete] {
+        Player* p = self.get();
+        if (!p) return;
+        p->busy = true;
+        auto done = [self, onComplete] {
+            if (Player* q = self.get()) q->busy = false;
+            if (onComplete) onComplete();
+        };
+        if (BaseEffect* e = effect.get()) e->PostProcess(done);
+        else done();
+    };
+    fade->PreProcess([self, effect, id, where, kept, afterLoad] {
+        BaseEffect* e = effect.get();
+        if (!e) return;
+        e->Process([self, id, where, kept, afterLoad] {
             Player* p = self.get();
             if (!p) return;
-            p->loading = false;
-            p->onDoneSceneChange();
-            if (onComplete) onComplete();
+            p->busy = false;
+            p->Unload([self, id, where, kept, afterLoad] {
+                // A failed reload still uncovers the screen.
+                if (Player* q = self.get()) q->Load(id, where, afterLoad, [afterLoad](Error) { afterLoad(); }, kept);
+            });
         });
+    });
+}
+
+void Player::ReloadProject() {
+    if (!Idle() || !currentScene) return;
+    if (LanguagePendingFor(currentScene)) {
+        LanguageReload(currentScene, [] {});
+        return;
+    }
+    engine::Handle<Player> self(this);
+    engine::Handle<Scene> target(currentScene);
+    RunSwitch(currentScene, currentScene, SwitchDirection::Backward,
+              [self, target] {
+                  if (Player* p = self.get()) p->SetCurrentScene(target.get());
+              },
+              [] {});
+}
+
+void Player::ResetScene() {
+    if (!Idle()) return;
+    Scene* target = currentPopup ? currentPopup : currentScene;
+    if (!target) return;
+    const bool popup = target == currentPopup;
+    engine::Handle<Player> self(this);
+    engine::Handle<Scene> restarted(target);
+    RunSwitch(target, target, SwitchDirection::Forward,
+              [self, restarted, popup] {
+                  Player* p = self.get();
+                  if (!p) return;
+                  // A popup restarts in place: the page behind it stays the current scene, paused.
+                  if (!popup) p->SetCurrentScene(restarted.get());
+                  if (p->project) p->project->UpdatePages();
+              },
+              [] {});
+}
+
+void Player::UnloadScene(Completion onComplete) {
+    if (!Idle() || !currentScene) {
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::Handle<Player> self(this);
+    RunSwitch(currentScene, nullptr, SwitchDirection::Backward,
+              [self] {
+                  if (Player* p = self.get()) p->SetCurrentScene(nullptr);
+              },
+              std::move(onComplete));
 }
 
 void Player::SwitchToPage(int pageIndex, Completion onComplete) {
@@ -497,10 +644,65 @@ Scene* Player::SwitchToPage(const std::string& name, Completion onComplete) {
     return page;
 }
 
+void Player::NextPage() { SwitchToPage(GetCurrentPageIndex() + 1, nullptr); }
+
+void Player::PreviousPage() { SwitchToPage(GetCurrentPageIndex() - 1, nullptr); }
+
 void Player::SwitchToMainMenu(Completion onComplete) {
     if (!project) return;
     if (project->mainMenuScene) SwitchToScene(project->mainMenuScene, std::move(onComplete), false);
     else if (playerStoreBinding) playerStoreBinding->onSwitchBackToStore();
+}
+
+bool Player::CallMethod(const std::string& method) {
+    if (busy || loading || !loaded || !project) return false;
+    auto deliver = [&method](Scene* scene) {
+        if (!scene) return false;
+        // A copy: the receiver's relations may change the scene's actions.
+        const std::vector<Actions::BaseAction*> actions = scene->allSceneActions;
+        for (Actions::BaseAction* action : actions)
+            if (action && action->ReceiveMessage(method)) return true;
+        return false;
+    };
+    if (deliver(currentPopup ? currentPopup : currentScene)) return true;
+    return deliver(project->hudScene);
+}
+
+void Player::CallLocalizeEvent() {
+    PlayerStoreBinding* binding = playerStoreBinding ? playerStoreBinding : PlayerStoreBinding::instance;
+    const std::string language = binding ? binding->applicationLanguage : std::string();
+    // Without an application language there is nothing to tell the book.
+    if (language.empty()) return;
+    engine::Log::Warning("If after next scene switch the project reloads to incorrect locale, It means \"" + language +
+                         "\" locale isn't implemented in SetCurrentLanguageAs project action");
+    engine::Handle<Player> self(this);
+    Tween::Delay(2.0f, [self, language] {
+        if (Player* p = self.get()) p->CallMethod("SetCurrentLanguageAs" + language);
+    })->Target(this)->Start();
+}
+
+void Player::UpdateHudState() {
+    if (!project || !project->hudScene) return;
+    Scene* hud = project->hudScene;
+    engine::Camera* camera = hud->sceneCamera ? hud->sceneCamera->renderCamera : nullptr;
+    if (!currentScene) {
+        if (camera) camera->SetEnabled(false);
+        return;
+    }
+    const bool menu = currentScene->type == Scene::Type::MainMenu || currentScene->type == Scene::Type::HUD;
+    if (camera) camera->SetEnabled(!menu);
+    if (menu) return;
+    const int page = GetCurrentPageIndex();
+    for (Components::ButtonComponent* button : hud->entity()->GetBehavioursInChildren<Components::ButtonComponent>()) {
+        if (!button->node) continue;
+        if (button->type == Components::ButtonComponent::Type::Next) button->node->SetVisible(!IsLastPage());
+        else if (button->type == Components::ButtonComponent::Type::Previous) button->node->SetVisible(page > 0);
+    }
+}
+
+void Player::SetGlobalRaycasterScene(Scene* scene) {
+    // The 3D book's and the camera view's raycasters take this scene once they are there.
+    globalRaycasterScene = scene;
 }
 
 bool Player::IsRated() const { return playerStoreBinding && playerStoreBinding->IsRated(); }
@@ -533,63 +735,65 @@ void Player::OnScreenshot(const std::string& path) {
     if (playerStoreBinding) playerStoreBinding->onScreenshot(path);
 }
 
-void Player::SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end) {
-    if (from) from->StopPlaying();
-    // Page pictures stay through the switch proper and go once the new scene shows, so a page-turn
-    // effect can still draw the old page.
-    const AssetsManager::Filter notPage = [](const std::string&, const std::string& tag) { return tag != "page"; };
-    std::optional<int32_t> oldScope, newScope;
-    if (from) oldScope = from->id;
-    if (to) newScope = to->id;
-    engine::Handle<Player> self(this);
-    engine::Handle<Scene> oldScene(from), newScene(to);
-    assetsManager->SwitchScene(oldScope, newScope, [self, oldScene, newScene, middle, end] {
-        Player* p = self.get();
-        if (!p) return;
-        Scene* was = oldScene.get();
-        Scene* next = newScene.get();
-        if (was && was != next) was->entity()->SetActive(false);
-        if (next) {
-            next->PreparePlaying();
-            next->entity()->SetActive(true);
-            next->AwakeActions();
-            if (p->project) Actions::SceneAction::NotifySceneChange(*p->project, next);
-        }
-        if (was && was != next) {
-            p->assetsManager->UnloadScene(was->id, {}, {},
-                                          [](const std::string&, const std::string& tag) { return tag == "page"; });
-        }
-        if (middle) middle();
-        if (next) next->StartPlaying();
-        if (end) end();
-    }, {}, notPage);
-}
-
 void Player::ShowPopup(Scene* popupScene) {
-    if (!project || loading || !popupScene || !popupScene->popup) return;
+    // A second popup over an open one would leave the first without a way to close it.
+    if (!Idle() || currentPopup || !popupScene || !popupScene->popup) return;
     loading = true;
-    popupScene->PreparePlaying();
-    popupScene->entity()->SetActive(true);
-    popupScene->AwakeActions();
-    if (currentScene) currentScene->SetPaused(true);
-    popupScene->StartPlaying();
-    currentPopup = popupScene;
-    loading = false;
+    engine::Handle<Player> self(this);
+    engine::Handle<Scene> popup(popupScene);
+    sceneSwitch->ShowPopup(
+        popupScene,
+        [self] {
+            Player* p = self.get();
+            if (p && p->currentScene) p->currentScene->SetPaused(true);
+        },
+        [self, popup] {
+            Player* p = self.get();
+            if (!p) return;
+            p->currentPopup = popup.get();
+            if (p->hud && p->hud->popupButtons && p->currentPopup) p->hud->popupButtons->SetEnabled(p->currentPopup->id);
+            p->loading = false;
+        });
 }
 
 void Player::HidePopup(std::function<void()> onComplete, bool complete) {
     // The completion is accepted for the callers' sake and never called.
     (void)onComplete;
-    if (!project || !currentPopup || loading) return;
+    if (!project || !currentPopup || loading || busy) return;
     loading = true;
     Scene* closing = currentPopup;
+    const int32_t popupId = closing->id;
+    if (complete && hud && hud->popupButtons) hud->popupButtons->SetPassed(popupId);
     currentPopup = nullptr;
-    closing->StopPlaying();
-    closing->entity()->SetActive(false);
-    if (currentScene) currentScene->SetPaused(false);
-    loading = false;
-    // The popup action that opened it hears how it closed.
-    Actions::PopupAction::OnPopupClosed(currentScene, closing->id, complete);
+    engine::Handle<Player> self(this);
+    sceneSwitch->HidePopup(
+        closing,
+        [self] {
+            Player* p = self.get();
+            if (p && p->currentScene) p->currentScene->SetPaused(false);
+        },
+        [self, popupId, complete] {
+            Player* p = self.get();
+            if (!p) return;
+            p->loading = false;
+            Scene* page = p->currentScene;
+            if (!page) return;
+            // The popup action that opened it hears how it closed; other kinds that open popups
+            // answer OpenedPopup.
+            if (Actions::PopupAction::OnPopupClosed(page, popupId, complete)) {
+                p->SetGlobalRaycasterScene(p->currentScene);
+                return;
+            }
+            const std::vector<Actions::BaseAction*> actions = page->allSceneActions;
+            for (Actions::BaseAction* action : actions) {
+                if (!action || !action->OpenedPopup(popupId)) continue;
+                if (complete) action->Complete();
+                else action->Stop();
+                action->InvokeRelations("Close");
+                break;
+            }
+            p->SetGlobalRaycasterScene(p->currentScene);
+        });
 }
 
 const engine::Material* Player::PageTemplate(bool left) const {

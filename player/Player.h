@@ -13,9 +13,12 @@
 #include "player/BaseAddon.h"
 #include "player/BookContext.h"
 #include "player/QualityManager.h"
+#include "player/SceneSwitch.h"
 #include "player/SettingsBehaviour.h"
 
 namespace engine {
+class AudioMixer;
+class AudioMixerGroup;
 class Entity;
 class Material;
 }
@@ -42,8 +45,9 @@ class Scene;
 //
 // Load: the package's record is read through the asset manager, the tree is built from it, the
 // book-wide and then the overlay scene's assets are loaded, the overlay starts and the first page
-// is shown. Scenes are switched without transition effects for now: the old scene stops, the new
-// scene's assets replace the old one's, and the new scene is prepared, made current and started.
+// is shown. Every switch, reset and popup goes through the scene switch (its transition effects,
+// the audio fades, the asset exchange); `loading` marks one running and `busy` a load, unload or
+// language reload, and navigation is refused while either is set.
 class Player : public SettingsBehaviour, public BookContext::Controller {
 public:
     enum class Error : int32_t { FailedToLoad = 0, InvalidProject = 1, UnsupportedVersion = 2, localize = 3 };
@@ -90,6 +94,17 @@ public:
     Scene* currentPopup = nullptr;
     Scene* currentScene = nullptr;
     bool loaded = false;
+    // The switch driver beside the player (added when the host scene has none) and its default
+    // transition setting.
+    SceneSwitch* sceneSwitch = nullptr;
+    SceneSwitch::Effect defaultSceneSwitchEffect = SceneSwitch::Effect::Fade;
+    // The mixer whose "sceneVolume" and "popupVolume" the switch fades, with the groups of page and
+    // popup sounds behind them; made with the player.
+    std::shared_ptr<engine::AudioMixer> audioMixer;
+    std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;
+    std::shared_ptr<engine::AudioMixerGroup> popupAudioGroup;
+    // The scene the 3D book's and the camera view's touches go to; none while a switch runs.
+    Scene* globalRaycasterScene = nullptr;
     // Why the last Load failed, in words ("HTTP 404 for URL", "the book has no scenes", ...); empty
     // after a load that opened. The Error handed to onFail stays the code for callers that branch.
     std::string lastError;
@@ -119,6 +134,16 @@ public:
     // Stops the open popup and scene and releases the tree; onComplete when closed (at once when
     // no book is open). While a load or another unload runs it tries again a second later.
     void Unload(std::function<void()> onComplete = nullptr);
+    // Replays the current scene; with another book language pending on a page, the whole book
+    // reopens in it at that page.
+    void ReloadProject();
+    // Delivers a named message to the open popup, else the current scene, else the overlay scene:
+    // the first receiver listening for exactly that name runs. False while closed, loading or
+    // switching, and when none listens.
+    bool CallMethod(const std::string& method);
+    // Two seconds later, tells the book the host's application language
+    // ("SetCurrentLanguageAs" + the language).
+    void CallLocalizeEvent();
     // Calls onComplete once no switch, popup change or reset runs (at once when none does).
     void WaitLoadingToFinish(std::function<void()> onComplete);
 
@@ -143,11 +168,24 @@ public:
     Scene* SwitchToPage(const std::string& name, Completion onComplete = nullptr) override;
     // The main menu scene; a book without one hands the reader back to the host (onSwitchBackToStore).
     void SwitchToMainMenu(Completion onComplete = nullptr) override;
+    // The page after the current one (page 0 from a scene that is no page), the one before.
+    void NextPage();
+    void PreviousPage();
+    // Restarts the open popup, else the current scene, in place.
+    void ResetScene();
+    // Leaves the current scene for none; onComplete at once when that cannot run now.
+    void UnloadScene(Completion onComplete = nullptr);
+    // The overlay's camera (off on the main menu) and its next and previous buttons for this page.
+    void UpdateHudState();
+    // Points the touches of the 3D book and the camera view at scene (none: off).
+    void SetGlobalRaycasterScene(Scene* scene);
     // The index in the page list of the first page whose record "name" is name, -1 for none.
     int FindPageIndex(const std::string& name) const;
 
-    // Popups. Without the animated transitions the popup opens and closes within the call; the
-    // scene lifecycle runs in the same order either way.
+    // Popups, refused while closed, switching, busy or with a popup open. The page behind pauses
+    // once the popup is up and goes on as it starts closing; the popup's assets are loaded while it
+    // shows. Closing with `complete` marks its button passed and completes (else stops) the action
+    // that opened it, which then fires its "Close" relations.
     void ShowPopup(Scene* popupScene) override;
     void HidePopup() { HidePopup(nullptr, false); }
     void HidePopup(std::function<void()> onComplete, bool complete) override;
@@ -186,9 +224,14 @@ private:
     void ConnectAssetsManager();
     // The page images, text and read-along layers a scene shows in the 3D book, in its own scope.
     void SubscribePageTextures(Scene& scene);
-    // Leaves `from` for `to`: stops the old scene, swaps the scene assets, then middle, then prepares,
-    // shows and starts the new scene, then end. Transition effects come in between later.
-    void SwitchScenes(Scene* from, Scene* to, Completion middle, Completion end);
+    // A page switch, reset or scene unload through the scene switch: the events, `loading`, the
+    // overlay's panels hidden; middle and end around the caller's steps.
+    void RunSwitch(Scene* from, Scene* to, SwitchDirection direction, Completion middle, Completion end);
+    // Whether a navigation request may start now.
+    bool Idle() const { return project && !loading && !busy; }
+    // Reopens the whole book in the pending book language at target.
+    void LanguageReload(Scene* target, Completion onComplete);
+    bool LanguagePendingFor(const Scene* target) const;
 };
 
 }  // namespace ViziVuzuza

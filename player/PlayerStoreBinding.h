@@ -38,6 +38,8 @@ public:
     Player* player = nullptr;
     float soundFxVolume = 1.0f;
     float musicVolume = 1.0f;
+    // The host's application language, told to the book after each load; empty when none is stored.
+    std::string applicationLanguage;
 
     // False without a handler.
     bool IsRated() const;

@@ -286,10 +286,12 @@ private:
         return true;
     }
 
-    // Frames until no switch runs, at most the switch limit.
+    // Frames until no switch runs and its transition has uncovered the page, at most the switch
+    // limit.
     bool Settle(std::string& error) {
         for (int i = 0; i < kSwitchLimitFrames; ++i) {
-            if (!player_.loading && !player_.busy) return true;
+            const bool covered = player_.sceneSwitch && player_.sceneSwitch->Covering();
+            if (!player_.loading && !player_.busy && !covered) return true;
             if (!Frames(1, error)) return false;
         }
         return Fail(error, "the switch did not end within 20 s");
@@ -305,7 +307,7 @@ private:
         for (int i = 0; i < kSwitchLimitFrames && !done; ++i)
             if (!Frames(1, error)) return false;
         if (!done) return Fail(error, "the switch did not end within 20 s (or the player refused it)");
-        return true;
+        return Settle(error);
     }
 
     bool Expect(const Step& step, std::string& error) {

@@ -32,6 +32,7 @@
 #include "player/PlayerStoreBinding.h"
 #include "player/Project.h"
 #include "player/Scene.h"
+#include "player/effects/ScreenFlip.h"
 
 namespace app {
 namespace {
@@ -39,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
+// At most this many frames for the first page's transition to uncover it.
+constexpr int kUncoverFrames = 600;
 
 // The reason a load gave, in words, for the line the app prints.
 std::string Describe(ViziVuzuza::Player::Error e) {
@@ -50,6 +53,14 @@ std::string Describe(ViziVuzuza::Player::Error e) {
         case Error::localize: break;
     }
     return "it could not be opened";
+}
+
+// The player of this app with the page curl's overlay beside it, which page switches whose
+// transition is the curl draw with.
+ViziVuzuza::Player* AddPlayer(engine::Entity* playerEntity) {
+    auto* player = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+    ViziVuzuza::ScreenFlip::Create(playerEntity, player);
+    return player;
 }
 
 }  // namespace
@@ -212,7 +223,7 @@ void PictureBookApp::StartDeveloperHost() {
     engine::Entity* playerEntity = engine::Entity::Create("Player");
     engine::Entity::DontDestroyOnLoad(playerEntity);
     auto* binding = playerEntity->AddBehaviour<ViziVuzuza::PlayerStoreBinding>();
-    player_ = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+    player_ = AddPlayer(playerEntity);
     player_->playerStoreBinding = binding;
     binding->player = player_;
     if (!options_.locale.empty()) player_->locale = options_.locale;
@@ -228,7 +239,7 @@ void PictureBookApp::OpenBook() {
     engine::Log::Info("picture-book: opening the book at " + book);
     engine::Entity* playerEntity = engine::Entity::Create("Player");
     engine::Entity::DontDestroyOnLoad(playerEntity);
-    player_ = playerEntity->AddBehaviour<ViziVuzuza::Player>();
+    player_ = AddPlayer(playerEntity);
     if (!options_.locale.empty()) player_->locale = options_.locale;
     bookState_ = BookState::Opening;
     ViziVuzuza::Player* player = player_;
@@ -269,6 +280,12 @@ bool PictureBookApp::WaitForBook(std::chrono::duration<double> limit) {
             engine::WebRequest::WaitForActivity(static_cast<int>(ahead.count()));
         std::this_thread::sleep_until(due);
     }
+    // The book is up once its first page has faded in: counted frames, scripts and screenshots
+    // start from the page as the reader sees it.
+    for (int i = 0; i < kUncoverFrames && bookState_ == BookState::Open && player_ && player_->sceneSwitch &&
+                    player_->sceneSwitch->Covering() && !engineLoop.quitRequested();
+         ++i)
+        Step();
     return bookState_ == BookState::Open;
 }
 

@@ -224,7 +224,7 @@ TEST_F(PlayerLoad, ASecondLoadWhileOneRunsOrABookIsOpenFailsAndLeavesTheFirst) {
     player->Load("b", first, nullptr, [&](Player::Error e) { whileLoading = e; });
     EXPECT_EQ(whileLoading, Player::Error::FailedToLoad);
     EXPECT_EQ(player->projectId, "a");
-    for (int i = 0; i < 600 && !player->Loaded(); ++i) Frame();
+    for (int i = 0; i < 600 && !(player->Loaded() && !player->loading); ++i) Frame();
     ASSERT_TRUE(player->Loaded());
     player->Load("c", first, nullptr, [&](Player::Error e) { whileOpen = e; });
     EXPECT_EQ(whileOpen, Player::Error::FailedToLoad);
@@ -330,6 +330,82 @@ TEST_F(PlayerLoad, PageImagesOfABookPageArriveWithTheirPageAndGoWithIt) {
     EXPECT_EQ(HashtableExtensions::GetInt(*player->state, "current-page-index", -1), 1);
 }
 
+// A square of the picture `key`, as a book's node records a picture.
+Value PictureNode(int id, const char* key) {
+    Value quad = T({{"vertices", L({V3(-1, -1, 0), V3(1, -1, 0), V3(1, 1, 0), V3(-1, 1, 0)})},
+                    {"indices", L({L({0, 1, 2, 0, 2, 3})})},
+                    {"materials", L({T({{"key", key}})})}});
+    return T({{"id", id}, {"components", T({{"mesh", quad}})}});
+}
+
+TEST_F(PlayerLoad, ResettingAPageKeepsItsPicturesCountedOnceAndLoaded) {
+    TablePtr record = Book({SceneRec(20, "scene3d", {{"name", "One"}, {"left_page", "one-left"}})});
+    const std::string package = WriteBook("reset", record, {"one-left"});
+    ASSERT_TRUE(LoadAndWait(package).completed);
+    auto resource = player->assetsManager->GetResource("one-left");
+    ASSERT_TRUE(resource);
+    const int32_t before = resource->referenceCount;
+    for (int reset = 0; reset < 2; ++reset) {
+        player->ReloadProject();
+        ASSERT_TRUE(player->loading);
+        for (int i = 0; i < 600 && player->loading; ++i) Frame();
+        ASSERT_FALSE(player->loading);
+        EXPECT_EQ(resource->referenceCount, before) << "after reset " << reset;
+        EXPECT_TRUE(resource->loaded);
+    }
+    EXPECT_EQ(CurrentName(), "One");
+}
+
+TEST_F(PlayerLoad, APopupsOwnPicturesArriveWhenItIsShownAndGoWhenItCloses) {
+    TablePtr record = Book({SceneRec(20, "scene2d", {{"name", "One"}, {"nodes", L({PictureNode(21, "shared")})}}),
+                            SceneRec(60, "popup", {{"popup", "custom"},
+                                                   {"nodes", L({PictureNode(61, "shared"), PictureNode(62, "apple")})}})});
+    const std::string package = WriteBook("popup-pictures", record, {"shared", "apple"});
+    ASSERT_TRUE(LoadAndWait(package).completed);
+    ViziVuzuza::AssetsManager& assets = *player->assetsManager;
+    auto loaded = [&](const char* key) {
+        auto r = assets.GetResource(key);
+        return r && r->loaded;
+    };
+    EXPECT_TRUE(loaded("shared"));
+    EXPECT_FALSE(loaded("apple")) << "nothing of the popup before it shows";
+    Scene* popup = player->project->scenes[1];
+    player->ShowPopup(popup);
+    for (int i = 0; i < 600 && player->GetCurrentPopup() != popup; ++i) Frame();
+    ASSERT_EQ(player->GetCurrentPopup(), popup);
+    EXPECT_TRUE(loaded("apple")) << "a picture only the popup shows";
+    player->HidePopup();
+    for (int i = 0; i < 600 && player->loading; ++i) Frame();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FALSE(loaded("apple")) << "released with the popup";
+    EXPECT_TRUE(loaded("shared")) << "the page keeps what it shares with the popup";
+}
+
+TEST_F(PlayerLoad, APendingBookLanguageReopensTheBookInItAtThePageAskedFor) {
+    TablePtr record = Book({SceneRec(20, "scene2d", {{"name", "One"}}), SceneRec(30, "scene2d", {{"name", "Two"}}),
+                            SceneRec(40, "scene2d", {{"name", "Three"}})});
+    record->Set("locale", Value("en"));
+    const std::string package = WriteBook("languages", record);
+    ASSERT_TRUE(LoadAndWait(package).completed);
+    EXPECT_EQ(player->locale, "en");
+    const TablePtr state = player->state;
+    player->bookContext.pendingLocale = "de";
+    bool done = false;
+    player->SwitchToPage(2, [&] { done = true; });
+    EXPECT_TRUE(player->busy);
+    // A page request during the reload's fade is refused and leaves the reload alone.
+    for (int i = 0; i < 10; ++i) Frame();
+    player->SwitchToPage(1, nullptr);
+    for (int i = 0; i < 3000 && !done; ++i) Frame();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(player->busy);
+    EXPECT_FALSE(player->loading);
+    EXPECT_EQ(player->locale, "de");
+    EXPECT_EQ(CurrentName(), "Three");
+    EXPECT_EQ(player->projectId, "host-id");
+    EXPECT_EQ(player->state, state) << "the reader's state table goes on";
+}
+
 }  // namespace
 
 // --- Closing while a switch runs ---
@@ -393,10 +469,13 @@ TEST_F(PlayerLoad, ClosingWhileTheFirstPicturesDownloadEndsTheLoadAndTheNextBook
         if (c.waitForFirstPage) {
             ASSERT_TRUE(StepUntil([this] { Frame(); }, [&] { return player->Loaded() && player->loading; }))
                 << "the record is in and the first page waits for its picture";
-            // The request is on its way; on a loaded machine the server may not have it yet.
+            // The request goes out once the switch has covered the screen; on a loaded machine the
+            // server may not have it at once.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (server.CountRequests("/late.png") == 0 && std::chrono::steady_clock::now() < deadline)
+            while (server.CountRequests("/late.png") == 0 && std::chrono::steady_clock::now() < deadline) {
+                Frame();
                 engine::WebRequest::WaitAndPump(5);
+            }
             EXPECT_EQ(server.CountRequests("/late.png"), 1);
         }
         bool closed = false;

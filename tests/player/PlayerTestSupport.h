@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -165,6 +166,12 @@ protected:
         scene->actions.push_back(raw);
         scene->project->references.SetAction(id, raw);
         return raw;
+    }
+
+    // Steps 60 Hz frames until pred holds, at most maxFrames; whether it came to hold.
+    static bool FramesUntil(const std::function<bool()>& pred, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && !pred(); ++i) engine::Engine::Instance().Step(1.0f / 60.0f);
+        return pred();
     }
 
     engine::LogCapture log;

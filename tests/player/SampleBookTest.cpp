@@ -64,7 +64,7 @@ TEST_F(SampleBook, GardenWalksPopupGameEndsThroughItsHook) {
     Scene* popup = project->scenes[9];
     player->SetCurrentScene(page);
     player->ShowPopup(popup);
-    ASSERT_EQ(player->GetCurrentPopup(), popup);
+    ASSERT_TRUE(FramesUntil([&] { return player->GetCurrentPopup() == popup; })) << "the popup slides up";
     auto* hook = static_cast<ViziVuzuza::Actions::CustomCompleteAction*>(project->references.GetAction(6054));
     ASSERT_TRUE(hook);
     EXPECT_TRUE(hook->isActive) << "auto-started through its group";

@@ -554,9 +554,10 @@ TEST_F(AppTest, AudioOutKeepsTheRunsSoundAsAWavFileSoundToolsRead) {
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(rate, 48000);
-    // The 60 counted frames at least, and the switch to the page before them.
+    // The 60 counted frames at least, and before them the first page's and the asked page's
+    // transitions (each under 1.5 s).
     EXPECT_GE(frames, 48000);
-    EXPECT_LT(frames, 48000 * 3);
+    EXPECT_LT(frames, 48000 * 5);
 }
 
 // --- The developer host ---
@@ -608,6 +609,7 @@ TEST_F(AppTest, TheDeveloperHostOpensListsJumpsAndClosesBooks) {
     host->LoadBook();
     for (int i = 0; i < 600 && !app.player()->Loaded(); ++i) app.Step();
     ASSERT_TRUE(app.player()->Loaded());
+    for (int i = 0; i < 600 && app.player()->loading; ++i) app.Step();
     steps(40);  // the half-second fade
     EXPECT_TRUE(host->uiBook->activeSelf());
     EXPECT_FALSE(host->uiGo->activeSelf());
@@ -624,7 +626,8 @@ TEST_F(AppTest, TheDeveloperHostOpensListsJumpsAndClosesBooks) {
     EXPECT_FALSE(entries[0]->GetBehaviour<engine::Button>()->interactable());
     EXPECT_TRUE(entries[1]->GetBehaviour<engine::Button>()->interactable());
     entries[1]->GetBehaviour<engine::Button>()->onClick();
-    steps(30);
+    steps(2);
+    for (int i = 0; i < 600 && app.player()->loading; ++i) app.Step();
     EXPECT_EQ(app.player()->GetCurrentPageIndex(), 1);
     EXPECT_FALSE(host->contents->activeSelf());
 
