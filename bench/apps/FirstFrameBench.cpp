@@ -5,6 +5,7 @@
 //                frame by frame without waiting for the wall clock until the book is open and its
 //                cover is drawn: the record read on a worker, the book tree built, the cover's
 //                pictures loaded and one frame drawn
+//   StartOnly    where the time goes: the app started and one frame stepped, the book not open yet
 // Counter: frames, the frames FirstFrame stepped (each one 1/60 s on the app's stepped clock).
 // Goal: FirstFrame at most 1.5 times ReadRecord.
 
@@ -37,18 +38,41 @@ void ReadRecord(benchmark::State& state) {
     }
 }
 
+app::AppOptions Options() {
+    app::AppOptions options;
+    options.headless = true;
+    options.backend = "null";
+    options.book = kPackage;
+    options.width = 1280;
+    options.height = 720;
+    options.assetsDir = std::string(PB_SOURCE_DIR) + "/assets";
+    return options;
+}
+
+// Where FirstFrame's time goes: the app started (engine, backend, fonts, the book's load begun)
+// and its first frame stepped, the book not yet open.
+void StartOnly(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::Log::Level::Exception);
+    for (auto _ : state) {
+        auto app = std::make_unique<app::PictureBookApp>(Options());
+        std::string error;
+        if (!app->Start(error)) {
+            state.SkipWithError(("the app did not start: " + error).c_str());
+            break;
+        }
+        app->Step();
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+    engine::Log::SetMinimumLevel(engine::Log::Level::Info);
+}
+
 void FirstFrame(benchmark::State& state) {
     engine::Log::SetMinimumLevel(engine::Log::Level::Exception);
     int frames = 0;
     for (auto _ : state) {
-        app::AppOptions options;
-        options.headless = true;
-        options.backend = "null";
-        options.book = kPackage;
-        options.width = 1280;
-        options.height = 720;
-        options.assetsDir = std::string(PB_SOURCE_DIR) + "/assets";
-        auto app = std::make_unique<app::PictureBookApp>(options);
+        auto app = std::make_unique<app::PictureBookApp>(Options());
         std::string error;
         if (!app->Start(error)) {
             state.SkipWithError(("the app did not start: " + error).c_str());
@@ -76,11 +100,14 @@ void FirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ReadRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
         reporter.Ratio("open to first drawn frame / read and decode the record", "FirstFrame/real_time",
                        "ReadRecord/real_time", "goal: at most 1.5");
+        reporter.Ratio("open to first drawn frame / app start and one frame", "FirstFrame/real_time",
+                       "StartOnly/real_time", "share of the start");
     });
 }
