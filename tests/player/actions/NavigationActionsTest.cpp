@@ -238,7 +238,7 @@ TEST_F(NavigationActionsTest, ChangeSceneGoesWhereItsIdSays) {
         // With no switch running, the request goes within Start.
         Action<ChangeSceneAction>(1)->Start();
         EXPECT_EQ(trace.Take(), c.requests) << c.name;
-        Frame();
+        Settle();
         EXPECT_EQ(player->GetCurrentScene()->id, c.currentAfter) << c.name;
         EXPECT_EQ(player->GetCurrentPopup() ? player->GetCurrentPopup()->id : -1, c.popupAfter) << c.name;
         Seconds(0.5f);
@@ -297,13 +297,15 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
     const std::vector<Case> cases = {
         {"completed", "Complete", "Complete>In, Close>In", "hide popup completed"},
         {"closed", "Close", "Stop>In, Close>In", "hide popup"},
-        {"the popup action stopped", nullptr, "Stop>In, Close>In, Stop>In", "hide popup"},
+        // Its own stop goes out at once; the popup closes over the next frames and stops it again.
+        {"the popup action stopped", nullptr, "Stop>In, Stop>In, Close>In", "hide popup"},
     };
     for (const Case& c : cases) {
         Fresh();
         OpenBook({Rec("Popup", 1, kPage, {{"scene", kPopup}})}, {Rec("PopupComplete", 2, kPopup)});
         auto* popup = Action<PopupAction>(1);
         popup->Start();
+        Settle();
         EXPECT_EQ(trace.Take(), "show popup 200, Start>In") << c.name;
         ASSERT_EQ(player->GetCurrentPopup(), S(kPopup)) << c.name;
         EXPECT_EQ(player->project->currentPopupAction, popup) << c.name;
@@ -313,6 +315,7 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
             player->project->references.GetAction(2)->InvokeMethod(c.closeEntry);
         else
             popup->InvokeMethod("Stop");
+        Settle();
         EXPECT_EQ(trace.Take(), c.requests + ", " + c.popupActionFired) << c.name;
         EXPECT_EQ(player->GetCurrentPopup(), nullptr) << c.name;
         EXPECT_EQ(player->project->currentPopupAction, nullptr) << c.name;
@@ -335,13 +338,13 @@ TEST_F(NavigationActionsTest, SceneHooksFireOnArrivalAtTheirPagesOnly) {
     // Hook 1 (every arrival) leaves into the overlay's sink "Start", hook 2 (page 110 only) into
     // its sink "Complete".
     player->SwitchToScene(S(kPage2));
-    Frame();
+    Settle();
     EXPECT_EQ(trace.Take(), "Start>In, Complete>In") << "arrival at page 110";
     player->SwitchToScene(S(kPage));
-    Frame();
+    Settle();
     EXPECT_EQ(trace.Take(), "Start>In") << "arrival at page 100";
     player->ShowPopup(S(kPopup));
-    Frame();
+    Settle();
     EXPECT_EQ(trace.Take(), "") << "a popup opening is no arrival";
 }
 
