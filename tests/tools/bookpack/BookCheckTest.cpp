@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "player/actions/ActionFactory.h"
 #include "tests/foundation/data/OutsideTools.h"
 #include "tests/foundation/data/TempDir.h"
 #include "tools/bookpack/BookPack.h"
@@ -143,13 +144,20 @@ TEST_F(BookCheckTest, ChildNodesStandWhereTheirParentsPutThemAndTheCameraDecides
 }
 
 TEST_F(BookCheckTest, KindsNotBuiltYetAreNotesThatNeverFailTheBuild) {
-    // "Url" is listed in the action table but not built yet (skipped once it is).
-    const std::string book = Book(Replace(kGoodScene, "\"Timer\", \"id\": 14", "\"Timer\", \"id\": 14}, {\"type\": \"Url\", \"id\": 16"));
+    // An action kind the player lists but has not built yet (skipped once every kind is built).
+    std::string waiting;
+    for (const auto& kind : ViziVuzuza::Actions::ActionFactory::Kinds())
+        if (!kind.make) {
+            waiting = std::string(kind.type);
+            break;
+        }
+    if (waiting.empty()) GTEST_SKIP() << "every action kind is built";
+    const std::string book =
+        Book(Replace(kGoodScene, "\"Timer\", \"id\": 14", "\"Timer\", \"id\": 14}, {\"type\": \"" + waiting + "\", \"id\": 16"));
     std::string err;
-    const int status = Check(book, err);
-    if (err.find("\"Url\" is not available in this player yet") == std::string::npos) GTEST_SKIP() << "Url is built";
-    EXPECT_EQ(status, 0) << err;
-    EXPECT_NE(err.find("note: action 16: the type \"Url\" is not available in this player yet"), std::string::npos);
+    EXPECT_EQ(Check(book, err), 0) << err;
+    EXPECT_NE(err.find("note: action 16: the type \"" + waiting + "\" is not available in this player yet"), std::string::npos)
+        << err;
 
     std::ostringstream o, e;
     EXPECT_EQ(BookPack::Run({"build", src.string(), (dir / "pkg").string(), "--strict"}, o, e), 0) << e.str();
