@@ -8,6 +8,8 @@
 #include "foundation/data/Value.h"
 
 namespace engine {
+class AudioMixerGroup;
+class Entity;
 class Font;
 class Material;
 }  // namespace engine
@@ -62,12 +64,23 @@ public:
         virtual void OpenURL(const std::string& url) = 0;
         virtual void OpenSocialPage(const std::string& url, std::function<void()> done) = 0;
         virtual void SwitchBackToStore() = 0;
+
+        // What the navigation and host-bridge actions need beyond the above; a controller that
+        // has no such thing keeps the answers here.
+        // The page after the current one (ignored past the last page).
+        virtual void NextPage() { SwitchToPage(GetCurrentPageIndex() + 1, nullptr); }
+        // Replays the open popup, else the current scene, through a switch onto itself.
+        virtual void ResetScene() {}
+        // A 3D book is turning a page.
+        virtual bool PageTurning() const { return false; }
+        // The object named messages for the controller and its host go to; none without one.
+        virtual engine::Entity* ControllerObject() const { return nullptr; }
+        // The host's screenshot hook: whether one is set, and handing it a written file.
+        virtual bool HasScreenshotHandler() const { return false; }
+        virtual void OnScreenshot(const std::string& path) { (void)path; }
     };
 
     std::string locale = "default";
-    // The book language a language button picked; a page switch while it differs from `locale`
-    // reopens the book in it. Empty while none is pending.
-    std::string pendingLocale;
     TablePtr state;  // shared with the host; none while closed
     AssetsManager* assetsManager = nullptr;
     AudioManager* audioManager = nullptr;
@@ -78,6 +91,10 @@ public:
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
+    // Where node and action sounds go: the page's group, or the popup's in a popup scene, so a
+    // switch can fade one without the other. Unset, they go straight to the master output.
+    std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;
+    std::shared_ptr<engine::AudioMixerGroup> popupAudioGroup;
     // The font every text box is drawn with: the shell's. Unset (or answering none), the text boxes
     // use the engine's default font.
     std::function<std::shared_ptr<engine::Font>()> textFont;

@@ -4,13 +4,18 @@
 
 #include "engine/core/Entity.h"
 #include "player/BaseBehaviour.h"
+#include "player/components/AudioComponent.h"
 #include "player/components/BaseComponent.h"
 #include "player/components/ButtonComponent.h"
+#include "player/components/AnchorComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/FrameAnimationComponent.h"
 #include "player/components/GlowMeshComponent.h"
+#include "player/components/KaraokeComponent.h"
+#include "player/components/MaskComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/components/ParticlesComponent.h"
+#include "player/components/SplineComponent.h"
 #include "player/components/TapZoneComponent.h"
 #include "player/components/TimelineComponent.h"
 #include "player/components/UITextComponent.h"
@@ -42,13 +47,13 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"ui_text", &Add<Components::UITextComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
-    ComponentFactory::Kind{"anchor", nullptr, nullptr},           // AnchorComponent
+    ComponentFactory::Kind{"anchor", &Add<Components::AnchorComponent>, nullptr},
     ComponentFactory::Kind{"button", &Add<Components::ButtonComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) {
                                o.buttonComponent = static_cast<Components::ButtonComponent*>(c);
                                SetMesh(o, c);
                            }},
-    ComponentFactory::Kind{"spline", nullptr, nullptr},           // SplineComponent
+    ComponentFactory::Kind{"spline", &Add<Components::SplineComponent>, nullptr},
     ComponentFactory::Kind{"velquin_prefab", &Add<Components::VelquinPrefabComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"frame_animation", &Add<Components::FrameAnimationComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.frameAnimationComponent = static_cast<Components::FrameAnimationComponent*>(c); }},
     ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
@@ -59,9 +64,9 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"video", &Add<Components::VideoComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
     ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
-    ComponentFactory::Kind{"audio", nullptr, nullptr},            // AudioComponent: audioComponent
-    ComponentFactory::Kind{"karaoke", nullptr, nullptr},          // KaraokeComponent: karaokeComponent
-    ComponentFactory::Kind{"mask", nullptr, nullptr},             // MaskComponent: maskComponent
+    ComponentFactory::Kind{"audio", &Add<Components::AudioComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.audioComponent = static_cast<Components::AudioComponent*>(c); }},
+    ComponentFactory::Kind{"karaoke", &Add<Components::KaraokeComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.karaokeComponent = static_cast<Components::KaraokeComponent*>(c); }},
+    ComponentFactory::Kind{"mask", &Add<Components::MaskComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.maskComponent = static_cast<Components::MaskComponent*>(c); }},
     ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
     ComponentFactory::Kind{"tapzone", &Add<Components::TapZoneComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.tapZoneComponent = static_cast<Components::TapZoneComponent*>(c); }},
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -19,12 +20,16 @@
 #include "player/AudioManager.h"
 #include "player/BaseAddon.h"
 #include "player/Node.h"
+#include "player/actions/PopupAction.h"
+#include "player/actions/SceneAction.h"
 #include "player/PlayerStoreBinding.h"
 #include "player/PopupCanvas.h"
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/ScreenOrientationManager.h"
 #include "player/actions/BaseAction.h"
+#include "player/actions/ChangeLocaleAction.h"
+#include "player/actions/MessageReceiverAction.h"
 #include "player/assets/AssetsManager.h"
 #include "player/hud/HUD.h"
 #include "player/hud/PopupButtons.h"
@@ -493,8 +498,8 @@ int Player::FindPageIndex(const std::string& name) const {
 }
 
 bool Player::LanguagePendingFor(const Scene* target) const {
-    const std::string& pending = bookContext.pendingLocale;
-    return !pending.empty() && pending != locale && target && project &&
+    const std::optional<std::string>& pending = Actions::ChangeLocaleAction::Locale;
+    return pending && *pending != locale && target && project &&
            std::find(project->pages.begin(), project->pages.end(), target) != project->pages.end();
 }
 
@@ -543,7 +548,7 @@ void Player::SwitchToScene(Scene* scene, Completion onComplete, bool updatePages
 }
 
 void Player::LanguageReload(Scene* target, Completion onComplete) {
-    locale = bookContext.pendingLocale;
+    locale = *Actions::ChangeLocaleAction::Locale;
     const auto page = std::find(project->pages.begin(), project->pages.end(), target);
     if (state) state->Set("current-page-index", Value(static_cast<int32_t>(page - project->pages.begin())));
     ScreenFadeEffect* fade = sceneSwitch->GetEffect<ScreenFadeEffect>();
@@ -653,16 +658,8 @@ void Player::SwitchToMainMenu(Completion onComplete) {
 
 bool Player::CallMethod(const std::string& method) {
     if (busy || loading || !loaded || !project) return false;
-    auto deliver = [&method](Scene* scene) {
-        if (!scene) return false;
-        // A copy: the receiver's relations may change the scene's actions.
-        const std::vector<Actions::BaseAction*> actions = scene->allSceneActions;
-        for (Actions::BaseAction* action : actions)
-            if (action && action->ReceiveMessage(method)) return true;
-        return false;
-    };
-    if (deliver(currentPopup ? currentPopup : currentScene)) return true;
-    return deliver(project->hudScene);
+    return Actions::MessageReceiverAction::CallFirst({currentPopup ? currentPopup : currentScene, project->hudScene},
+                                                     method);
 }
 
 void Player::CallLocalizeEvent() {
@@ -710,7 +707,11 @@ void Player::Rate(std::function<void()> done) {
 }
 
 void Player::OpenURL(const std::string& url) {
-    if (playerStoreBinding) playerStoreBinding->OpenURL(url);
+    // Without a host the desktop's opener takes the link (http, https and mailto only, no shell).
+    if (playerStoreBinding)
+        playerStoreBinding->OpenURL(url);
+    else
+        engine::UrlOpener::Open(url);
 }
 
 void Player::OpenSocialPage(const std::string& url, std::function<void()> done) {
@@ -720,6 +721,12 @@ void Player::OpenSocialPage(const std::string& url, std::function<void()> done) 
 
 void Player::SwitchBackToStore() {
     if (playerStoreBinding) playerStoreBinding->SwitchBackToStore();
+}
+
+bool Player::HasScreenshotHandler() const { return playerStoreBinding && !playerStoreBinding->onScreenshot.empty(); }
+
+void Player::OnScreenshot(const std::string& path) {
+    if (playerStoreBinding) playerStoreBinding->onScreenshot(path);
 }
 
 void Player::ShowPopup(Scene* popupScene) {
@@ -763,16 +770,9 @@ void Player::HidePopup(std::function<void()> onComplete, bool complete) {
             Player* p = self.get();
             if (!p) return;
             p->loading = false;
-            Scene* page = p->currentScene;
-            if (!page) return;
-            const std::vector<Actions::BaseAction*> actions = page->allSceneActions;
-            for (Actions::BaseAction* action : actions) {
-                if (!action || !action->OpenedPopup(popupId)) continue;
-                if (complete) action->Complete();
-                else action->Stop();
-                action->InvokeRelations("Close");
-                break;
-            }
+            if (!p->currentScene) return;
+            // The popup action that opened it hears how it closed.
+            Actions::PopupAction::OnPopupClosed(p->currentScene, popupId, complete);
             p->SetGlobalRaycasterScene(p->currentScene);
         });
 }

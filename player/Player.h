@@ -200,6 +200,10 @@ public:
     void OpenURL(const std::string& url) override;
     void OpenSocialPage(const std::string& url, std::function<void()> done) override;
     void SwitchBackToStore() override;
+    engine::Entity* ControllerObject() const override { return entity(); }
+    // The host binding's onScreenshot.
+    bool HasScreenshotHandler() const override;
+    void OnScreenshot(const std::string& path) override;
 
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.

@@ -1,5 +1,6 @@
 #include "player/PlayerStoreBinding.h"
 
+#include "engine/platform/UrlOpener.h"
 #include "player/AudioManager.h"
 #include "player/Player.h"
 
@@ -35,7 +36,12 @@ void PlayerStoreBinding::OpenSocialPage(const std::string& url, const Completion
     onOpenSocialPage(url, onComplete);
 }
 
-void PlayerStoreBinding::OpenURL(const std::string& url) { onOpenUrl(url); }
+void PlayerStoreBinding::OpenURL(const std::string& url) {
+    if (onOpenUrl.empty())
+        engine::UrlOpener::Open(url);
+    else
+        onOpenUrl(url);
+}
 
 void PlayerStoreBinding::SwitchBackToStore() { onSwitchBackToStore(); }
 

@@ -2,8 +2,12 @@
 
 #include <array>
 
+#include "player/actions/AnimateAction.h"
+#include "player/actions/AudioAction.h"
 #include "player/actions/CameraAction.h"
 #include "player/actions/CameraZoneAction.h"
+#include "player/actions/ChangeLocaleAction.h"
+#include "player/actions/ChangeSceneAction.h"
 #include "player/actions/CheckDirectionAction.h"
 #include "player/actions/ComponentAction.h"
 #include "player/actions/ComponentInAction.h"
@@ -16,12 +20,26 @@
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
+#include "player/actions/InstantiateGroupAction.h"
+#include "player/actions/KaraokeAction.h"
+#include "player/actions/MessageReceiverAction.h"
+#include "player/actions/MoveByPathAction.h"
+#include "player/actions/OpenURL.h"
 #include "player/actions/ParticlesAction.h"
+#include "player/actions/PopupAction.h"
+#include "player/actions/PopupCompleteAction.h"
 #include "player/actions/RandomAction.h"
+#include "player/actions/ResetSceneAction.h"
+#include "player/actions/ScenarioAction.h"
+#include "player/actions/SceneAction.h"
+#include "player/actions/ScreenshotAction.h"
+#include "player/actions/SendMessageAction.h"
 #include "player/actions/SenderAction.h"
 #include "player/actions/ScreenTapAction.h"
 #include "player/actions/SequenceAction.h"
+#include "player/actions/SetParentAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
 #include "player/actions/TimelineAction.h"
@@ -30,6 +48,9 @@
 #include "player/actions/TransformAction.h"
 #include "player/actions/TriggerAction.h"
 #include "player/actions/TunnelAction.h"
+#include "player/actions/UITextStateAction.h"
+#include "player/actions/VideoAction.h"
+#include "player/actions/VolumeAction.h"
 
 namespace ViziVuzuza::Actions {
 
@@ -41,12 +62,12 @@ std::unique_ptr<BaseAction> Make() {
 }
 
 constexpr std::array kinds{
-    ActionFactory::Kind{"Animate", nullptr},              // AnimateAction
-    ActionFactory::Kind{"Audio", nullptr},                // AudioAction
+    ActionFactory::Kind{"Animate", &Make<AnimateAction>},
+    ActionFactory::Kind{"Audio", &Make<AudioAction>},
     ActionFactory::Kind{"Camera", &Make<CameraAction>},
     ActionFactory::Kind{"CameraZone", &Make<CameraZoneAction>},
-    ActionFactory::Kind{"ChangeLanguage", nullptr},       // ChangeLocaleAction
-    ActionFactory::Kind{"ChangeScene", nullptr},          // ChangeSceneAction
+    ActionFactory::Kind{"ChangeLanguage", &Make<ChangeLocaleAction>},
+    ActionFactory::Kind{"ChangeScene", &Make<ChangeSceneAction>},
     ActionFactory::Kind{"CheckDirection", &Make<CheckDirectionAction>},
     ActionFactory::Kind{"Coloring", nullptr},             // ColoringAction
     ActionFactory::Kind{"Component", &Make<ComponentAction>},
@@ -61,32 +82,32 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
-    ActionFactory::Kind{"Influence", nullptr},            // InfluenceAction
+    ActionFactory::Kind{"Influence", &Make<InfluenceAction>},
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
-    ActionFactory::Kind{"InstantiateGroup", nullptr},     // InstantiateGroupAction
-    ActionFactory::Kind{"Karaoke", nullptr},              // KaraokeAction
+    ActionFactory::Kind{"InstantiateGroup", &Make<InstantiateGroupAction>},
+    ActionFactory::Kind{"Karaoke", &Make<KaraokeAction>},
     ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
     ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
     ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
     ActionFactory::Kind{"MazeToggleCollision", nullptr},  // MazeToggleCollisionAction
-    ActionFactory::Kind{"Move", nullptr},                 // MoveByPathAction
+    ActionFactory::Kind{"Move", &Make<MoveByPathAction>},
     ActionFactory::Kind{"Particle", &Make<ParticlesAction>},
-    ActionFactory::Kind{"Popup", nullptr},                // PopupAction
-    ActionFactory::Kind{"PopupComplete", nullptr},        // PopupCompleteAction
+    ActionFactory::Kind{"Popup", &Make<PopupAction>},
+    ActionFactory::Kind{"PopupComplete", &Make<PopupCompleteAction>},
     ActionFactory::Kind{"Random", &Make<RandomAction>},
-    ActionFactory::Kind{"ReceiverMessage", nullptr},      // MessageReceiverAction
-    ActionFactory::Kind{"ResetScene", nullptr},           // ResetSceneAction
-    ActionFactory::Kind{"Scenario", nullptr},             // ScenarioAction
-    ActionFactory::Kind{"SceneAction", nullptr},          // SceneAction
+    ActionFactory::Kind{"ReceiverMessage", &Make<MessageReceiverAction>},
+    ActionFactory::Kind{"ResetScene", &Make<ResetSceneAction>},
+    ActionFactory::Kind{"Scenario", &Make<ScenarioAction>},
+    ActionFactory::Kind{"SceneAction", &Make<SceneAction>},
     ActionFactory::Kind{"ScreenTap", &Make<ScreenTapAction>},
     ActionFactory::Kind{"Sender", &Make<SenderAction>},
-    ActionFactory::Kind{"SendMessage", nullptr},          // SendMessageAction
+    ActionFactory::Kind{"SendMessage", &Make<SendMessageAction>},
     ActionFactory::Kind{"Sequence", &Make<SequenceAction>},
     ActionFactory::Kind{"SetBrush", nullptr},             // SetBrushAction
     ActionFactory::Kind{"SetColor", nullptr},             // SetColorAction
-    ActionFactory::Kind{"SetParent", nullptr},            // SetParentAction
+    ActionFactory::Kind{"SetParent", &Make<SetParentAction>},
     ActionFactory::Kind{"Swipe", &Make<SwipeAction>},
-    ActionFactory::Kind{"TakeScreenShot", nullptr},       // ScreenshotAction
+    ActionFactory::Kind{"TakeScreenShot", &Make<ScreenshotAction>},
     ActionFactory::Kind{"TapTween", &Make<TapAction>},
     ActionFactory::Kind{"TimeLine", &Make<TimelineAction>},
     ActionFactory::Kind{"TimeLinePlayer", &Make<TimelineControlsAction>},
@@ -95,10 +116,10 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Transform", &Make<TransformAction>},
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},
-    ActionFactory::Kind{"UITextState", nullptr},          // UITextStateAction
-    ActionFactory::Kind{"Url", nullptr},                  // OpenURL
-    ActionFactory::Kind{"Video", nullptr},                // VideoAction
-    ActionFactory::Kind{"Volume", nullptr},               // VolumeAction
+    ActionFactory::Kind{"UITextState", &Make<UITextStateAction>},
+    ActionFactory::Kind{"Url", &Make<OpenURL>},
+    ActionFactory::Kind{"Video", &Make<VideoAction>},
+    ActionFactory::Kind{"Volume", &Make<VolumeAction>},
 };
 
 }  // namespace

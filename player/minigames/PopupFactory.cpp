@@ -4,6 +4,8 @@
 
 #include "engine/core/Entity.h"
 #include "player/minigames/CustomPopup.h"
+#include "player/minigames/MatchGamePopup.h"
+#include "player/minigames/PipePopup.h"
 
 namespace ViziVuzuza::Popups {
 
@@ -17,8 +19,8 @@ BasePopup* Add(engine::Entity& entity) {
 constexpr std::array kinds{
     PopupFactory::Kind{"custom", &Add<CustomPopup>},
     PopupFactory::Kind{"jigsaw", nullptr},      // JigsawPopup
-    PopupFactory::Kind{"pipe", nullptr},        // PipePopup
-    PopupFactory::Kind{"match_game", nullptr},  // MatchGamePopup
+    PopupFactory::Kind{"pipe", &Add<PipePopup>},
+    PopupFactory::Kind{"match_game", &Add<MatchGamePopup>},
     PopupFactory::Kind{"maze", nullptr},        // MazePopup
 };
 

@@ -23,6 +23,12 @@ uniform float _Size;
 uniform float _Center;
 uniform float _Pow;
 #endif
+#ifdef KARAOKE
+uniform vec4 _HighlightColor;
+uniform float _From;
+uniform float _To;
+in float v_word;
+#endif
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_world;
@@ -45,6 +51,10 @@ void main() {
     float reach = max(_Size, 0.0001) / 100.0;
     float fall = clamp(1.0 - length(v_uv - 0.5) * 2.0 / reach, 0.0, 1.0);
     c.rgb += _Pow * pow(fall, max(_Center, 0.0001)) * c.a;
+#endif
+#ifdef KARAOKE
+    float word = floor(v_word + 0.5);
+    if (word >= _From && word < _To) c.rgb = mix(c.rgb, _HighlightColor.rgb, _HighlightColor.a);
 #endif
     pb_FragColor = c;
 }
@@ -79,6 +89,23 @@ void main() {
     vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
     c.a *= edge.x * edge.y * edge.z * edge.w;
     pb_FragColor = c;
+}
+)";
+
+// Read-along text: each word's quad carries its index in the second texture coordinate.
+const char* kKaraokeVertex = R"(
+uniform vec4 _MainTex_ST;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_world;
+out float v_word;
+void main() {
+    vec4 world = pb_ObjectToWorld * vec4(pb_Position, 1.0);
+    v_world = world.xyz;
+    v_uv = pb_UV0 * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_color = pb_Color;
+    v_word = pb_UV1.x;
+    gl_Position = pb_MatrixVP * world;
 }
 )";
 
@@ -124,6 +151,22 @@ engine::ShaderDescription Glow(const std::string& name, bool popup, bool alphaOn
     return d;
 }
 
+// A book picture of words that the karaoke component lights: the words whose index lies from _From
+// up to (not including) _To take _HighlightColor (its alpha says how much).
+engine::ShaderDescription Karaoke(const char* name, bool popup) {
+    engine::ShaderDescription d = Book(name, popup);
+    d.vertex = kKaraokeVertex;
+    d.fragment = "#define KARAOKE 1\n" + d.fragment;
+    engine::ShaderProperty highlight;
+    highlight.name = "_HighlightColor";
+    highlight.type = engine::ShaderPropertyType::Color;
+    highlight.defaultValue = engine::Vector4(1, 1, 1, 1);
+    d.properties.push_back(highlight);
+    d.properties.push_back(FloatProperty("_From", 0.0f));
+    d.properties.push_back(FloatProperty("_To", 0.0f));
+    return d;
+}
+
 }  // namespace
 
 void BookShaders::Register() {
@@ -131,6 +174,8 @@ void BookShaders::Register() {
         engine::Shader::Register(Book("ViziVuzuza/Default", false));
         engine::Shader::Register(Book("ViziVuzuza/DefaultPopup", true));
         engine::Shader::Register(Font());
+        engine::Shader::Register(Karaoke("ViziVuzuza/Karaoke", false));
+        engine::Shader::Register(Karaoke("ViziVuzuza/KaraokePopup", true));
         for (const char* family : {"ViziVuzuza/Glow", "ViziVuzuza/GlowPopup"})
             for (bool alphaOnly : {false, true})
                 engine::Shader::Register(Glow(std::string(family) + (alphaOnly ? "A8" : ""),

@@ -138,6 +138,13 @@ TEST_F(BookTree, MalformedRecordsAreSkippedWithALogLineAndTheRestIsBuilt) {
             break;
         }
     const std::string unbuiltLog = "Action not found: {\"type\":\"" + unbuilt + "\", \"id\":3}";
+    std::string unbuiltComponent = "hologram";
+    for (const auto& kind : ViziVuzuza::ComponentFactory::Kinds())
+        if (!kind.make) {
+            unbuiltComponent = std::string(kind.key);
+            break;
+        }
+    const std::string unbuiltComponentLog = "Unknown component: " + unbuiltComponent;
     struct Case {
         const char* name;
         Value sceneMore;  // keys added to scene 1
@@ -149,8 +156,9 @@ TEST_F(BookTree, MalformedRecordsAreSkippedWithALogLineAndTheRestIsBuilt) {
         {"a node that is not a table", T({{"nodes", L({Value(5), T({{"id", 2}})})}}), "Node record 0 under 1 skipped", 1, 0},
         {"an unknown component", T({{"nodes", L({T({{"id", 2}, {"components", T({{"sparkle", T({})}})}})})}}),
          "Unknown component: sparkle", 1, 0},
-        {"a component whose class is not there yet", T({{"nodes", L({T({{"id", 2}, {"components", T({{"karaoke", T({})}})}})})}}),
-         "Unknown component: karaoke", 1, 0},
+        {"a component whose class is not there yet",
+         T({{"nodes", L({T({{"id", 2}, {"components", T({{unbuiltComponent, T({})}})}})})}}), unbuiltComponentLog.c_str(), 1,
+         0},
         {"an action that is not a table", T({{"actions", L({Value("x"), T({{"type", "Group"}, {"id", 3}})})}}),
          "Action record 0 of 1 skipped", 0, 1},
         {"an action of unknown type, with its children",

@@ -26,6 +26,7 @@ protected:
         BookStore::StoreSettings::AccessKey() = server->accessKey();
         BookStore::StoreSettings::CaBundle() = server->caBundle();
         BookStore::StoreSettings::StoreName() = server->storeName();
+        BookStore::StoreSettings::TimeServiceUrl() = server->BaseUrl();
     }
     void TearDown() override {
         engine::Engine::Instance().Reset();

@@ -11,6 +11,7 @@
 #include "engine/platform/ZipArchive.h"
 #include "foundation/data/BOR.h"
 #include "foundation/data/LZF.h"
+#include "tools/bookpack/BookCatalogue.h"
 #include "tools/bookpack/TypedJson.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +22,8 @@ const char* kUsage =
     "usage:\n"
     "  bookpack decode FILE\n"
     "  bookpack encode IN.json OUT [--lzf]\n"
-    "  bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle] [--with DIR]...\n";
+    "  bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle] [--with DIR]...\n"
+    "  bookpack catalogue SRC_DIR... OUT_DIR [--language NAME:CODE]... [--version N]\n";
 
 bool ReadAll(const fs::path& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -457,6 +459,7 @@ int BookPack::Build(const std::string& sourceDir, const std::string& outDir, boo
 }
 
 int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "catalogue") return BookCatalogue::Run(args, out, err);
     std::vector<std::string> positional;
     std::vector<std::string> with;
     bool lzf = false;

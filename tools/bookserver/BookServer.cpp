@@ -292,6 +292,12 @@ void BookServer::Serve(const httplib::Request& request, httplib::Response& respo
         default: break;
     }
     if (request.path == kApiPath && request.method == "POST") return ServeApi(request, response, fault);
+    if (request.method == "GET" && request.path == "/timestamp") {
+        // The time service: Unix seconds as text.
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        response.set_content(std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count()), "text/plain");
+        return;
+    }
     const std::string prefix = "/" + options_.storeName + "/";
     if (request.method == "GET" && request.path.rfind(prefix, 0) == 0) return ServeContent(request, response, fault);
     response.status = 404;

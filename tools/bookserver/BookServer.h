@@ -23,7 +23,8 @@ class ServerDatabase;
 // The development book server: HTTPS on 127.0.0.1 with its own certificate authority, the
 // book-server API as one endpoint (POST /api/bookstore.bor, a BOR list of JSON-RPC 2.0 calls) and
 // the store's content under "/" + store name (stamp, catalogue, covers, banners, book archives,
-// with single byte ranges). Everything lives in one folder:
+// with single byte ranges), and a time service (GET /timestamp: Unix seconds). Everything lives
+// in one folder:
 //   bookserver.conf  "name = value" lines: access_key (made at first start), store, port
 //   ca.pem ca.key server.pem server.key   the authority and the certificate it signed
 //   bookserver.db    accounts, preferences, favourites, events, versions, rates (SQLite)

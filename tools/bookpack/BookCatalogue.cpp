@@ -1,0 +1,129 @@
+#include "tools/bookpack/BookCatalogue.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/io/Files.h"
+#include "engine/platform/ZipArchive.h"
+#include "foundation/data/BOR.h"
+#include "foundation/data/JSON.h"
+#include "tools/bookpack/BookPack.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kCatalogueUsage = "usage: bookpack catalogue SRC_DIR... OUT_DIR [--language NAME:CODE]... [--version N]\n";
+
+bool IsKey(const std::string& key) {
+    if (key.empty() || key == "." || key == "..") return false;
+    for (char c : key)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') return false;
+    return true;
+}
+
+// The title a book's record gives itself, else its key.
+std::string TitleOf(const fs::path& source, const std::string& key) {
+    std::optional<std::string> text = engine::Files::ReadText((source / "book.json").string());
+    const Value record = text ? JSON::Decode(*text) : Value();
+    const Value* title = record.IsTable() ? record.AsTable()->Get("title") : nullptr;
+    return title && title->IsString() ? title->AsString() : key;
+}
+
+}  // namespace
+
+int BookCatalogue::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> paths;
+    std::vector<std::pair<std::string, std::string>> languages;
+    int32_t version = 1;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--language" && i + 1 < args.size()) {
+            const std::string spec = args[++i];
+            const size_t colon = spec.find(':');
+            if (colon == std::string::npos || colon == 0 || !IsKey(spec.substr(0, colon)) || !IsKey(spec.substr(colon + 1))) {
+                err << "bookpack: --language wants NAME:CODE, as English:en (got " << spec << ")\n";
+                return 2;
+            }
+            languages.emplace_back(spec.substr(0, colon), spec.substr(colon + 1));
+        } else if (args[i] == "--version" && i + 1 < args.size()) {
+            version = std::atoi(args[++i].c_str());
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.size() < 2 || version <= 0) {
+        err << kCatalogueUsage;
+        return 2;
+    }
+    if (languages.empty()) languages.emplace_back("English", "en");
+    const fs::path outDir = paths.back();
+    paths.pop_back();
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+
+    auto books = std::make_shared<ArrayList>();
+    for (const std::string& sourceText : paths) {
+        const fs::path source = fs::path(sourceText).lexically_normal();
+        const std::string key = (source.filename().empty() ? source.parent_path().filename() : source.filename()).string();
+        if (!IsKey(key)) {
+            err << "bookpack: the folder name of " << sourceText << " cannot be a book key (letters, digits, '_', '-', '.')\n";
+            return 1;
+        }
+        const fs::path staging = outDir / (".build-" + key + "-" + std::to_string(getpid()));
+        fs::remove_all(staging, ec);
+        std::ostringstream buildOut;
+        if (BookPack::Build(source.string(), staging.string(), false, buildOut, err) != 0) {
+            fs::remove_all(staging, ec);
+            return 1;
+        }
+        std::vector<std::string> members;
+        for (const auto& entry : fs::directory_iterator(staging)) members.push_back(entry.path().string());
+        const fs::path bookDir = outDir / "books" / key;
+        fs::create_directories(bookDir, ec);
+        for (const auto& [name, code] : languages) {
+            for (const char* suffix : {"", "-lowres"}) {
+                const fs::path archive = bookDir / ("android-" + name + suffix + ".zip");
+                fs::remove(archive, ec);
+                const engine::ZipArchive::Result zipped = engine::ZipArchive::Create(archive.string(), members, staging.string());
+                if (!zipped.ok) {
+                    err << "bookpack: cannot write " << archive.string() << ": " << zipped.error << "\n";
+                    fs::remove_all(staging, ec);
+                    return 1;
+                }
+            }
+            if (fs::is_regular_file(source / "cover.jpg")) {
+                fs::create_directories(outDir / "covers" / code, ec);
+                fs::copy_file(source / "cover.jpg", outDir / "covers" / code / (key + ".jpg"), fs::copy_options::overwrite_existing, ec);
+            }
+        }
+        fs::remove_all(staging, ec);
+        auto book = std::make_shared<Hashtable>();
+        book->Set("key", key);
+        book->Set("title", TitleOf(source, key));
+        book->Set("version", version);
+        book->Set("type", "3d_book");
+        books->Add(Value(book));
+        out << "bookpack: " << key << " -> " << (outDir / "books" / key).string() << "\n";
+    }
+    auto locales = std::make_shared<Hashtable>();
+    for (const auto& language : languages) {
+        auto locale = std::make_shared<Hashtable>();
+        locale->Set("books", Value(books));
+        locales->Set(language.second, Value(locale));
+    }
+    auto catalogue = std::make_shared<Hashtable>();
+    catalogue->Set("locales", Value(locales));
+    const EncodeResult bytes = BOR::Encode(Value(catalogue));
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    if (!bytes || !engine::Files::WriteAtomic((outDir / "data.bor").string(), bytes.value) ||
+        !engine::Files::WriteAtomic((outDir / "data.time").string(),
+                                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()))) {
+        err << "bookpack: cannot write the catalogue in " << outDir.string() << "\n";
+        return 1;
+    }
+    out << "bookpack: catalogue of " << books->Count() << " book(s) in " << outDir.string() << "\n";
+    return 0;
+}
