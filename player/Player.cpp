@@ -770,9 +770,22 @@ void Player::HidePopup(std::function<void()> onComplete, bool complete) {
             Player* p = self.get();
             if (!p) return;
             p->loading = false;
-            if (!p->currentScene) return;
-            // The popup action that opened it hears how it closed.
-            Actions::PopupAction::OnPopupClosed(p->currentScene, popupId, complete);
+            Scene* page = p->currentScene;
+            if (!page) return;
+            // The popup action that opened it hears how it closed; other kinds that open popups
+            // answer OpenedPopup.
+            if (Actions::PopupAction::OnPopupClosed(page, popupId, complete)) {
+                p->SetGlobalRaycasterScene(p->currentScene);
+                return;
+            }
+            const std::vector<Actions::BaseAction*> actions = page->allSceneActions;
+            for (Actions::BaseAction* action : actions) {
+                if (!action || !action->OpenedPopup(popupId)) continue;
+                if (complete) action->Complete();
+                else action->Stop();
+                action->InvokeRelations("Close");
+                break;
+            }
             p->SetGlobalRaycasterScene(p->currentScene);
         });
 }

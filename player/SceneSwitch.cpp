@@ -18,7 +18,7 @@
 #include "player/Project.h"
 #include "player/Scene.h"
 #include "player/TweenRotate.h"
-#include "player/actions/SceneAction.h"
+#include "player/actions/BaseAction.h"
 #include "player/assets/AssetsManager.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
@@ -460,7 +460,14 @@ void SceneSwitch::HidePopup(Scene* scene, Callback onMiddle, Callback onComplete
 
 void SceneSwitch::InvokeChangeSceneActions(Scene* targetScene) {
     if (!targetScene || !player || !player->project) return;
-    Actions::SceneAction::NotifySceneChange(*player->project, targetScene);
+    // A copy: a scene action's relations may change what is shown.
+    const std::vector<Scene*> scenes = player->project->scenes;
+    for (Scene* scene : scenes) {
+        if (!scene || !scene->entity()->activeInHierarchy()) continue;
+        const std::vector<Actions::BaseAction*> actions = scene->allSceneActions;
+        for (Actions::BaseAction* action : actions)
+            if (action) action->OnSceneChange(targetScene);
+    }
 }
 
 float SceneSwitch::ToDecibels(float volume) { return (1.0f - std::clamp(volume, 0.0f, 1.0f)) * SilentDecibels; }

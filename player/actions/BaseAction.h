@@ -78,6 +78,15 @@ public:
     // Whether a finishing popup game completes this action instead of closing its popup (a
     // custom-complete action while it is active).
     virtual bool TakesPopupCompletion() const { return false; }
+    // The player's hooks into the navigation kinds. A scene is entered: told to every action of
+    // every shown scene after each switch's middle (scene-change actions fire for their scene).
+    virtual void OnSceneChange(Scene* targetScene) { (void)targetScene; }
+    // Whether this is the running action that opened the popup scene of that id; closing the popup
+    // then completes or stops it and fires its "Close" relations.
+    virtual bool OpenedPopup(int32_t popupSceneId) const {
+        (void)popupSceneId;
+        return false;
+    }
     // Maps an entry point name to an operation: "Start"/"On", "Stop"/"Off", "In".
     virtual void InvokeMethod(std::string_view name);
     virtual void StopPlaying() {}

@@ -145,9 +145,7 @@ TEST_F(AccountManagerTest, TheTimeLimitIsTenSecondsOfFrameTime) {
         float clockWhileStalled;
         bool succeeds;
     };
-    // Up to three frames (0.3 s) pass before the request reaches the server, so the case that must
-    // succeed stays 0.5 s short of the limit.
-    for (const Case c : {Case{9.5f, true}, Case{10.3f, false}}) {
+    for (const Case c : {Case{9.8f, true}, Case{10.3f, false}}) {
         SCOPED_TRACE(c.clockWhileStalled);
         server->ClearFaults();
         server->SetFault(Server::Fault::Stall, "/api/", 1);
