@@ -9,11 +9,14 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/render/Camera.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "foundation/tween/Tween.h"
 #include "player/Player.h"
 #include "player/PlayerStoreBinding.h"
+#include "player/Node.h"
 #include "player/Project.h"
+#include "player/components/CameraComponent.h"
 #include "player/Scene.h"
 #include "player/SceneSwitch.h"
 #include "player/effects/BaseEffect.h"
@@ -62,9 +65,13 @@ protected:
     }
 
     void Build(std::initializer_list<std::pair<Value, Value>> pageMore = {}) {
+        // The overlay: its camera, a previous and a next button.
+        Value overlayNodes = L({T({{"id", 501}, {"position", V3(0, 0, -10)}, {"components", T({{"camera", T({})}})}}),
+                                T({{"id", 502}, {"components", T({{"button", T({{"ui_type", "PREV"}})}})}}),
+                                T({{"id", 503}, {"components", T({{"button", T({{"ui_type", "NEXT"}})}})}})});
         TablePtr book = Book({SceneRec(100, "mainmenu"), SceneRec(200, "scene2d", pageMore),
                               SceneRec(300, "scene2d", pageMore), SceneRec(400, "scene2d", pageMore),
-                              SceneRec(500, "hud"), SceneRec(600, "popup", {{"popup", "custom"}})});
+                              SceneRec(500, "hud", {{"nodes", overlayNodes}}), SceneRec(600, "popup", {{"popup", "custom"}})});
         for (const Value& scene : *HashtableExtensions::GetList(*book, "scenes")) {
             auto found = actionsOf.find(HashtableExtensions::GetInt(*scene.AsTable(), "id", -1));
             if (found != actionsOf.end()) scene.AsTable()->Set("actions", found->second);
@@ -327,6 +334,42 @@ TEST_F(Switching, NextAndPreviousWalkThePagesFromTheMenuOnward) {
     EXPECT_TRUE(player->IsLastPage());
     player->NextPage();
     EXPECT_FALSE(player->loading) << "nothing after the last page";
+}
+
+TEST_F(Switching, TheOverlayShowsItsCameraOffTheMenuAndItsPageButtonsWhereTheyLead) {
+    Build();
+    // Pages: the menu and the three pages.
+    popup->isEnabled = false;
+    project->UpdatePages();
+    ASSERT_EQ(project->pages.size(), 4u);
+    Scene* overlay = project->hudScene;
+    overlay->PreparePlaying();
+    overlay->entity()->SetActive(true);
+    ASSERT_TRUE(overlay->sceneCamera && overlay->sceneCamera->renderCamera);
+    engine::Camera* camera = overlay->sceneCamera->renderCamera;
+    Node* previous = project->references.GetNode(502);
+    Node* next = project->references.GetNode(503);
+    ASSERT_TRUE(previous && next);
+    struct Case {
+        Scene* shown;
+        bool camera;
+        bool previous, next;
+    };
+    const Case cases[] = {
+        {pageA, true, true, true},   // page 1 of 0..3: the menu is page 0
+        {pageC, true, true, false},  // the last page
+        {menu, false, true, false},  // the menu leaves the buttons as they were
+        {pageB, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Show(c.shown);
+        EXPECT_EQ(camera->enabled(), c.camera) << c.shown->id;
+        EXPECT_EQ(previous->visible, c.previous) << c.shown->id;
+        EXPECT_EQ(next->visible, c.next) << c.shown->id;
+    }
+    player->UnloadScene();
+    ASSERT_TRUE(FramesUntil([&] { return !player->loading; }));
+    EXPECT_FALSE(camera->enabled()) << "no scene, no overlay";
 }
 
 TEST_F(Switching, ResettingAPageStopsAndRestartsItInPlace) {
