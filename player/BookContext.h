@@ -9,6 +9,7 @@
 
 namespace engine {
 class AudioMixerGroup;
+class Camera;
 class Entity;
 class Font;
 class Material;
@@ -91,6 +92,11 @@ public:
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
+    // The host scene's popup canvas and the fade behind it: a popup's camera binds them to itself and
+    // shows them as it opens (none: unbinds and hides them once it has slid away), and the fade's
+    // alpha follows the popup's. Unset when the host has no such canvases.
+    std::function<void(engine::Camera* camera)> bindPopupCanvas;
+    std::function<void(float alpha)> setPopupFade;
     // Where node and action sounds go: the page's group, or the popup's in a popup scene, so a
     // switch can fade one without the other. Unset, they go straight to the master output.
     std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;

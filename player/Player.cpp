@@ -88,6 +88,12 @@ void Player::Initialize() {
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
     ConnectAssetsManager();
+    bookContext.bindPopupCanvas = [this](engine::Camera* camera) {
+        if (popupCanvas) popupCanvas->Bind(camera);
+    };
+    bookContext.setPopupFade = [this](float alpha) {
+        if (popupCanvas) popupCanvas->SetFade(alpha);
+    };
     HUD::CreateOverlays(*this);
     OpenSettings(data);
 }
