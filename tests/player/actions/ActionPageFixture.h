@@ -90,6 +90,11 @@ protected:
     void Seconds(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += 1.0f / 60.0f) Frame();
     }
+    // Frames until the player's switch or popup change has run its course (at most 5 s).
+    void Settle() {
+        Frame();
+        for (int i = 0; i < 300 && (player->loading || player->busy); ++i) Frame();
+    }
 };
 
 }  // namespace action_test

@@ -238,7 +238,7 @@ TEST_F(NavigationActionsTest, ChangeSceneGoesWhereItsIdSays) {
         // With no switch running, the request goes within Start.
         Action<ChangeSceneAction>(1)->Start();
         EXPECT_EQ(trace.Take(), c.requests) << c.name;
-        for (int i = 0; i < 300 && player->loading; ++i) Frame();
+        Settle();
         EXPECT_EQ(player->GetCurrentScene()->id, c.currentAfter) << c.name;
         EXPECT_EQ(player->GetCurrentPopup() ? player->GetCurrentPopup()->id : -1, c.popupAfter) << c.name;
         Seconds(0.5f);
@@ -297,7 +297,7 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
     const std::vector<Case> cases = {
         {"completed", "Complete", "Complete>In, Close>In", "hide popup completed"},
         {"closed", "Close", "Stop>In, Close>In", "hide popup"},
-        // Its own "Stop" goes first; the popup's close reaches it once the popup has slid away.
+        // Its own stop goes out at once; the popup closes over the next frames and stops it again.
         {"the popup action stopped", nullptr, "Stop>In, Stop>In, Close>In", "hide popup"},
     };
     for (const Case& c : cases) {
@@ -305,8 +305,8 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
         OpenBook({Rec("Popup", 1, kPage, {{"scene", kPopup}})}, {Rec("PopupComplete", 2, kPopup)});
         auto* popup = Action<PopupAction>(1);
         popup->Start();
+        Settle();
         EXPECT_EQ(trace.Take(), "show popup 200, Start>In") << c.name;
-        for (int i = 0; i < 300 && player->loading; ++i) Frame();
         ASSERT_EQ(player->GetCurrentPopup(), S(kPopup)) << c.name;
         EXPECT_EQ(player->project->currentPopupAction, popup) << c.name;
         EXPECT_TRUE(popup->isActive) << c.name;
@@ -315,8 +315,7 @@ TEST_F(NavigationActionsTest, APopupReportsHowItClosed) {
             player->project->references.GetAction(2)->InvokeMethod(c.closeEntry);
         else
             popup->InvokeMethod("Stop");
-        // The opening action hears once the popup has slid away.
-        for (int i = 0; i < 300 && player->loading; ++i) Frame();
+        Settle();
         EXPECT_EQ(trace.Take(), c.requests + ", " + c.popupActionFired) << c.name;
         EXPECT_EQ(player->GetCurrentPopup(), nullptr) << c.name;
         EXPECT_EQ(player->project->currentPopupAction, nullptr) << c.name;
@@ -338,18 +337,14 @@ TEST_F(NavigationActionsTest, SceneHooksFireOnArrivalAtTheirPagesOnly) {
              {});
     // Hook 1 (every arrival) leaves into the overlay's sink "Start", hook 2 (page 110 only) into
     // its sink "Complete".
-    // Each switch runs until its page plays.
-    auto settle = [this] {
-        for (int i = 0; i < 300 && player->loading; ++i) Frame();
-    };
     player->SwitchToScene(S(kPage2));
-    settle();
+    Settle();
     EXPECT_EQ(trace.Take(), "Start>In, Complete>In") << "arrival at page 110";
     player->SwitchToScene(S(kPage));
-    settle();
+    Settle();
     EXPECT_EQ(trace.Take(), "Start>In") << "arrival at page 100";
     player->ShowPopup(S(kPopup));
-    settle();
+    Settle();
     EXPECT_EQ(trace.Take(), "") << "a popup opening is no arrival";
 }
 

@@ -56,14 +56,17 @@ protected:
         return project->scenes[1];
     }
     // The same, and the popup opened over the page.
+    // The book with the popup, shown once its opening (the slide up over the page) is over.
     Scene* OpenPopup(Value popupScene) {
         Scene* popup = OpenBook(std::move(popupScene));
         if (popup) player->ShowPopup(popup);
+        Settle();
         return popup;
     }
-    // Frames until no popup opens or closes.
+    // Frames until the player's popup change or switch has run its course (at most 5 s).
     void Settle() {
-        for (int i = 0; i < 120 && player->loading; ++i) Frame();
+        Frame();
+        for (int i = 0; i < 300 && (player->loading || player->busy); ++i) Frame();
     }
     void Seconds(float seconds, float dt = 1.0f / 60.0f) {
         for (float t = 0; t < seconds; t += dt) Frame(dt);

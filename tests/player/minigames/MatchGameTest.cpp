@@ -140,7 +140,9 @@ TEST_F(MemoryMatch, RefusedDecksDealNothingAndSayWhy) {
 }
 
 TEST_F(MemoryMatch, FrontsShowForTwoSecondsThenTurnDownAndTapsOpenHalfASecondLater) {
-    Scene* popup = OpenPopup(Game(2, 2, Cards(2)));
+    // Timed from the show request: the game starts while the popup still slides up.
+    Scene* popup = OpenBook(Game(2, 2, Cards(2)));
+    player->ShowPopup(popup);
     MatchGame* board = Board(popup);
     Seconds(1.0f);
     for (Card* c : Dealt(popup)) {

@@ -122,7 +122,9 @@ TEST_F(TilePuzzle, RefusedBoardsShowNoTilesAndSayWhichKeyIsWrong) {
 }
 
 TEST_F(TilePuzzle, TilesScrambleAfterASecondAndAHalfAndTakeTapsOnlyAfterwards) {
-    Scene* popup = OpenPopup(Puzzle());
+    // Timed from the show request: the game starts while the popup still slides up.
+    Scene* popup = OpenBook(Puzzle());
+    player->ShowPopup(popup);
     Pipe* board = Board(popup);
     Seconds(1.4f);
     for (const Piece* p : board->pieces) EXPECT_EQ(Angle(p), 0.0f);
@@ -186,7 +188,7 @@ TEST_F(TilePuzzle, SolvingByTapsPlaysTheVictorySoundAndThenClosesThePopup) {
     EXPECT_EQ(player->GetCurrentPopup(), popup) << "the popup waits for the victory sound";
     Seconds(1.1f);
     EXPECT_EQ(player->GetCurrentPopup(), nullptr);
-    Settle();
+    Settle();  // it slides away
     EXPECT_FALSE(popup->entity()->activeSelf());
 }
 
@@ -229,6 +231,7 @@ TEST_F(TilePuzzle, ShowingAgainBuildsFreshTiles) {
     Settle();
     EXPECT_TRUE(board->pieces.empty());
     player->ShowPopup(popup);
+    Settle();
     ASSERT_EQ(board->pieces.size(), 6u);
     EXPECT_NE(board->pieces[0], first);
     for (const Piece* p : board->pieces) EXPECT_EQ(Angle(p), 0.0f);
