@@ -45,6 +45,8 @@ public:
         virtual int GetCurrentPageIndex() const = 0;
         // A switch, popup show or hide, reset or scene unload is running.
         virtual bool Switching() const = 0;
+        // The overlay's camera and page buttons for the page shown (after a page-list change).
+        virtual void UpdateHudState() {}
         // Navigation, as the player does it (each ignored while a switch runs).
         virtual void SwitchToScene(Scene* scene, std::function<void()> onComplete, bool updatePages) = 0;
         virtual void SwitchToPage(int pageIndex, std::function<void()> onComplete) = 0;

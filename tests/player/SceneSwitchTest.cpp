@@ -367,6 +367,12 @@ TEST_F(Switching, TheOverlayShowsItsCameraOffTheMenuAndItsPageButtonsWhereTheyLe
         EXPECT_EQ(previous->visible, c.previous) << c.shown->id;
         EXPECT_EQ(next->visible, c.next) << c.shown->id;
     }
+    // A page list that grows past the last page shows its next button again.
+    Show(pageC);
+    EXPECT_FALSE(next->visible);
+    popup->isEnabled = true;
+    project->UpdatePages();
+    EXPECT_TRUE(next->visible);
     player->UnloadScene();
     ASSERT_TRUE(FramesUntil([&] { return !player->loading; }));
     EXPECT_FALSE(camera->enabled()) << "no scene, no overlay";
