@@ -16,6 +16,7 @@
 #include "store/shell/BookEditorAPIHandler.h"
 #include "store/shell/LoadingScreen.h"
 #include "store/shell/ParentsGatePopup.h"
+#include "store/shell/RateManager.h"
 #include "store/shell/SceneController.h"
 #include "store/shell/SingleStore.h"
 #include "store/structure/Data.h"
@@ -658,6 +659,103 @@ TEST_F(ShellMessages, AnUnknownLanguageNeverLeavesTheLoadingScreenUp) {
     EXPECT_FALSE(loading.active());
     handler.RecieveMessage("method=changeLocale");
     EXPECT_FALSE(loading.active());
+}
+
+}  // namespace
+
+namespace {
+
+// The installation's stored flags across runs, and one run's answers.
+struct RateWorld {
+    std::map<std::string, bool> flags;
+    int session = 1, visits = 0;
+    bool online = true, menu = true, rated = false, likes = true;
+    int popups = 0, buttons = 0;
+    RateManager Run() {
+        ++session;
+        visits = 0;
+        RateManager::Hooks hooks;
+        hooks.session = [this] { return session; };
+        hooks.gameVisits = [this] { return visits; };
+        hooks.isRated = [this] { return rated; };
+        hooks.likeApp = [this] { return likes; };
+        hooks.internetAvailable = [this] { return online; };
+        hooks.inMainMenu = [this] { return menu; };
+        hooks.readFlag = [this](const std::string& key) -> std::optional<bool> {
+            auto it = flags.find(key);
+            return it == flags.end() ? std::nullopt : std::optional<bool>(it->second);
+        };
+        hooks.writeFlag = [this](const std::string& key, bool value) { flags[key] = value; };
+        hooks.showRatePopup = [this] { ++popups; };
+        hooks.showRateButton = [this] { ++buttons; };
+        return RateManager(hooks);
+    }
+};
+
+TEST(RateRules, EachRuleOpensThePopupOnceInTheInstallationsLifeAndOncePerRun) {
+    RateWorld world;
+    world.session = 0;
+    // session -> popups opened in that run, with two game visits before the main menu each run
+    std::vector<int> popupsPerRun;
+    for (int run = 1; run <= 20; ++run) {
+        RateManager manager = world.Run();
+        int before = world.popups;
+        world.visits = 2;
+        manager.ShowRateInAvailable();
+        manager.ShowRateInAvailable();
+        popupsPerRun.push_back(world.popups - before);
+    }
+    // The first rule at session 2, the third at 8, the fourth at 16: three popups in all.
+    for (int session = 1; session <= 20; ++session) {
+        SCOPED_TRACE(session);
+        EXPECT_EQ(popupsPerRun[static_cast<size_t>(session - 1)], (session == 2 || session == 8 || session == 16) ? 1 : 0);
+    }
+    EXPECT_FALSE(world.flags[RateManager::kFirstKey]);
+    EXPECT_FALSE(world.flags[RateManager::kThirdKey]);
+    EXPECT_FALSE(world.flags[RateManager::kFourthKey]);
+}
+
+TEST(RateRules, NothingIsAskedOnceRatedDislikedOrOffline) {
+    struct Case {
+        const char* name;
+        std::function<void(RateWorld&)> set;
+    };
+    const std::vector<Case> cases = {
+        {"rated", [](RateWorld& w) { w.rated = true; }},
+        {"said no to this version", [](RateWorld& w) { w.likes = false; }},
+        {"offline", [](RateWorld& w) { w.online = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RateWorld world;
+        c.set(world);
+        RateManager manager = world.Run();
+        world.visits = 2;
+        manager.ShowRateInAvailable();
+        EXPECT_EQ(world.popups, 0);
+        EXPECT_EQ(world.buttons, 0);
+        EXPECT_TRUE(world.flags.empty());
+    }
+}
+
+TEST(RateRules, TheButtonIsAllowedForGoodFromTheFirstGameVisitOfASecondStart) {
+    RateWorld world;
+    world.session = 0;
+    RateManager first = world.Run();
+    world.visits = 3;
+    EXPECT_FALSE(first.canShowRateBtn()) << "never on the first start";
+    RateManager second = world.Run();
+    EXPECT_FALSE(second.canShowRateBtn()) << "not before a game area was entered";
+    world.visits = 1;
+    world.menu = false;
+    second.ShowRateInAvailable();
+    EXPECT_EQ(world.buttons, 0) << "shown only in the main menu";
+    EXPECT_TRUE(world.flags[RateManager::kButtonKey]);
+    RateManager third = world.Run();
+    world.menu = true;
+    third.ShowRateInAvailable();
+    EXPECT_EQ(world.buttons, 1);
+    EXPECT_TRUE(third.isRateBtnShownInSession());
 }
 
 }  // namespace
