@@ -15,6 +15,7 @@
 #include "store/shell/BasePopup.h"
 #include "store/shell/BookEditorAPIHandler.h"
 #include "store/shell/LoadingScreen.h"
+#include "store/shell/MailMessage.h"
 #include "store/shell/ParentsGatePopup.h"
 #include "store/shell/RateManager.h"
 #include "store/shell/SceneController.h"
@@ -756,6 +757,31 @@ TEST(RateRules, TheButtonIsAllowedForGoodFromTheFirstGameVisitOfASecondStart) {
     third.ShowRateInAvailable();
     EXPECT_EQ(world.buttons, 1);
     EXPECT_TRUE(third.isRateBtnShownInSession());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContactMail, SubjectAndBodyAreEscapedAsPython3sQuoteDoes) {
+    // Expected texts from python3: urllib.parse.quote(text, safe="-._~").
+    struct Case {
+        const char* text;
+        const char* escaped;
+    };
+    const std::vector<Case> cases = {
+        {"Garden Walk", "Garden%20Walk"},
+        {"User id: 42\n", "User%20id%3A%2042%0A"},
+        {"a+b&c=d?e#f/~x_y.z-", "a%2Bb%26c%3Dd%3Fe%23f%2F~x_y.z-"},
+        {"Grüße, 日本", "Gr%C3%BC%C3%9Fe%2C%20%E6%97%A5%E6%9C%AC"},
+        {"100%", "100%25"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MailMessage::Escape(c.text), c.escaped) << c.text;
+    MailMessage mail;
+    mail.SetEmail("help@example.org");
+    mail.SetSubject("Garden Walk");
+    mail.SetBody("User id: 42\n");
+    EXPECT_EQ(mail.GetMailRequest(), "mailto:help@example.org?subject=Garden%20Walk&body=User%20id%3A%2042%0A");
 }
 
 }  // namespace
