@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "foundation/tween/Tween.h"
+#include "store/shell/BannerLoader.h"
 #include "store/shell/BasePopup.h"
 #include "store/shell/BookEditorAPIHandler.h"
 #include "store/shell/LoadingScreen.h"
@@ -430,6 +431,29 @@ TEST_F(GatedLinks, RatingOpensTheStorePageMarksRatedAndCompletesEitherWay) {
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(events, std::vector<std::string>{"rate"});
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/rate"});
+}
+
+TEST_F(GatedLinks, ABannerListWithHostileLinksOpensOnlyItsWebLinkBehindTheGate) {
+    const char* list = R"json({"marketingBannersLocolized": [
+        {"bannersLocalized": [{"language": "en", "imagePath": "https://img.example.org/1.png", "url": "javascript:alert(1)"}]},
+        {"bannersLocalized": []},
+        {"bannersLocalized": [{"language": "en", "imagePath": "https://img.example.org/2.png", "url": "file:///etc/passwd"}]},
+        {"bannersLocalized": [{"language": "en", "imagePath": "https://img.example.org/3.png", "url": "https://example.org/new-book"},
+                              {"language": "de", "url": "https://example.org/ignored"}]},
+        {"bannersLocalized": [{"language": "en", "imagePath": "x", "url": "https://example.org/$(reboot)\n"}]}
+    ]})json";
+    std::vector<BannerLoader::Banner> banners;
+    std::string error;
+    ASSERT_TRUE(BannerLoader::ParseList(list, "/data", banners, error)) << error;
+    ASSERT_EQ(banners.size(), 5u);
+    EXPECT_EQ(banners[2].linkUrl, "https://example.org/new-book");
+    EXPECT_EQ(banners[2].localImagePath, "/data/banner_2.png") << "the empty entry takes no slot";
+    EXPECT_TRUE(banners[4].urlToImage.empty());
+    for (const auto& banner : banners) store->OnOpenUrl(banner.linkUrl);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/new-book", "https://example.org/$(reboot)"}))
+        << "the opener is no shell, so the text is only an address";
+    EXPECT_FALSE(BannerLoader::ParseList("[1, 2]", "/data", banners, error));
+    EXPECT_FALSE(error.empty());
 }
 
 // ---- the loading screen ----
