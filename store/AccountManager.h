@@ -113,7 +113,6 @@ private:
 
     int syncLoop_ = 0;
     bool uploadPending_ = false;
-    bool syncLoopMade_ = false;
 };
 
 }  // namespace BookStore

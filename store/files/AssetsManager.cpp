@@ -20,6 +20,7 @@
 #include "engine/platform/ZipArchive.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/data/HashtableExtensions.h"
+#include "foundation/data/Utf8.h"
 #include "foundation/media/ZipUtil.h"
 #include "foundation/misc/NDebug.h"
 #include "store/AccountManager.h"
@@ -47,6 +48,13 @@ std::string StartsLocal(const std::string& path) {
         return out;
     }
     return "";
+}
+
+// A GET for the shell's servers, verified against the shell's CA bundle when it has one.
+AssetsManager::Request NewRequest(const std::string& address) {
+    AssetsManager::Request request(engine::WebRequest::Get(address).release());
+    if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+    return request;
 }
 
 // The request ended and without an error (an unfinished one is no success).
@@ -193,8 +201,7 @@ engine::Routine AssetsManager::LoadRemoteRoutine(std::string path, OnRequest onC
         ++activeLoadingCount;
     }
     auto start = [&address] {
-        Request request(engine::WebRequest::Get(address).release());
-        if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+        Request request = NewRequest(address);
         request->Send();
         return request;
     };
@@ -284,15 +291,14 @@ void AssetsManager::Load(const std::string& path, int32_t version, std::function
             std::shared_ptr<engine::Texture2D> texture(engine::Texture2D::Decode(request->data()).release());
             request.reset();
             if (!texture) return;
-            texture->LoadImage({}, true);
+            texture->Apply(false, true);
             if (action) action(std::move(texture));
         },
         forceReload);
 }
 
 void AssetsManager::GetCurrentTimestamp(std::function<void(double)> onTimestamp, std::function<void()> onFail) {
-    Request request(engine::WebRequest::Get(StoreSettings::TimeServiceUrl() + "/timestamp?t=" + std::to_string(UtcTicks())).release());
-    if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+    Request request = NewRequest(StoreSettings::TimeServiceUrl() + "/timestamp?t=" + std::to_string(UtcTicks()));
     request->Send();
     StartRoutine(MakeServerRequest(request, [request, onTimestamp, onFail] {
         const std::string text = request->isError() ? std::string() : request->text();
@@ -306,7 +312,29 @@ void AssetsManager::GetCurrentTimestamp(std::function<void(double)> onTimestamp,
     }));
 }
 
-std::string AssetsManager::EscapeURL(const std::string& text) { return AccountManager::EscapeURL(text); }
+// Each character below 256 is one unit: kept, "+" for a blank, else "%" and its two hex digits
+// (so "é" gives "%E9"); a character of 256 or above goes as the %-escapes of its UTF-8 bytes.
+std::string AssetsManager::EscapeURL(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (size_t index = 0; index < text.size();) {
+        const uint32_t c = Utf8::Next(text, index);
+        if (c >= 256) {
+            std::string bytes;
+            Utf8::Append(bytes, c);
+            out += AccountManager::EscapeURL(bytes);
+        } else if (c == ' ') {
+            out += '+';
+        } else if ((c < 128 && std::isalnum(int(c))) || std::string_view("'()*+,-.!\"_").find(char(c)) != std::string_view::npos || c == 127) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 // ---- book folders ----
 
@@ -451,7 +479,7 @@ void AssetsManager::DownloadZip(const std::string& address, const std::string& p
     Download(
         address, archive, [onProgress](float f) { if (onProgress) onProgress(0.9f * f); },
         [this, archive, path, onProgress, onComplete, onFail, onCancel, flags] {
-            StartRoutine(UnzipRoutine(
+            Unzip(
                 archive, path + "-tmp", [onProgress](float f) { if (onProgress) onProgress(0.9f + 0.1f * f); },
                 [path, onComplete, onFail] {
                     if (!SwapIntoPlace(path + "-tmp", path)) {
@@ -461,7 +489,7 @@ void AssetsManager::DownloadZip(const std::string& address, const std::string& p
                     }
                     if (onComplete) onComplete();
                 },
-                onFail, onCancel, flags));
+                onFail, onCancel, flags);
         },
         onFail, onCancel, flags, 3);
 }
@@ -513,8 +541,7 @@ engine::Routine AssetsManager::TransferRoutine(std::string address, std::string 
                                                std::shared_ptr<Attempt> outcome) {
     *outcome = Attempt::Failed;
     auto newRequest = [](const std::string& target) {
-        Request request(engine::WebRequest::Get(target).release());
-        if (!StoreSettings::CaBundle().empty()) request->SetCaBundle(StoreSettings::CaBundle());
+        Request request = NewRequest(target);
         request->SetMaxResponseBytes(kChunkBytes + 4096);
         return request;
     };
@@ -622,6 +649,12 @@ engine::Routine AssetsManager::TransferRoutine(std::string address, std::string 
     *outcome = Attempt::Complete;
 }
 
+void AssetsManager::Unzip(const std::string& archive, const std::string& folder, std::function<void(float)> onProgress,
+                          std::function<void()> onComplete, std::function<void()> onFail, std::function<void()> onCancel, Flags flags) {
+    StartRoutine(UnzipRoutine(archive, folder, std::move(onProgress), std::move(onComplete), std::move(onFail), std::move(onCancel),
+                              std::move(flags)));
+}
+
 engine::Routine AssetsManager::UnzipRoutine(std::string archive, std::string folder, std::function<void(float)> onProgress,
                                             std::function<void()> onComplete, std::function<void()> onFail, std::function<void()> onCancel,
                                             Flags flags) {
@@ -665,9 +698,11 @@ engine::Routine AssetsManager::UnzipRoutine(std::string archive, std::string fol
     }
     if (state->failed.load()) {
         if (onFail) onFail();
-    } else if (onComplete) {
-        onComplete();
+        co_return;
     }
+    // A quick unpack may end before the first poll: the caller still sees it reach the end.
+    if (onProgress) onProgress(1.0f);
+    if (onComplete) onComplete();
 }
 
 void AssetsManager::UnzipProgressCallback(const std::string* message) {

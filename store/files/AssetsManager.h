@@ -110,6 +110,10 @@ public:
                      std::function<void()> onComplete, std::function<void()> onFail, std::function<void()> onCancel, Flags flags);
     void Download(const std::string& address, const std::string& file, std::function<void(float)> onProgress,
                   std::function<void()> onComplete, std::function<void()> onFail, std::function<void()> onCancel, Flags flags, int tries);
+    // Unpacks the archive into the folder on a worker (the archive is deleted when it ends, the
+    // folder too when it failed), polled once a frame.
+    void Unzip(const std::string& archive, const std::string& folder, std::function<void(float)> onProgress, std::function<void()> onComplete,
+               std::function<void()> onFail, std::function<void()> onCancel, Flags flags);
     // Progress of the zip class, "folder|percent".
     void UnzipProgressCallback(const std::string* message);
     // The archive address of a book for the UI language and the quality the device gets.

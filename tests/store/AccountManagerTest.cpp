@@ -44,6 +44,13 @@ protected:
         EXPECT_TRUE(FramesUntil([&] { return done.has_value(); })) << "start-up never finished";
         return done.value_or(false);
     }
+    // Start-up's calls answered and the queue drained: nothing else is on its way, so a fault set
+    // now meets the test's own call.
+    bool WaitUntilQuiet() {
+        return FramesUntil([&] {
+            return Client().appVersions.VersionsLoaded() && user->prefsToSync->GetData()->Empty() && !Client().uploadPending();
+        });
+    }
     std::vector<std::string> ApiCalls() {
         std::vector<std::string> all;
         for (const auto& request : server->Requests())
@@ -140,6 +147,7 @@ TEST_F(AccountManagerTest, ABatchWaitsForTheUrlAndTheIdsAreTakenWhenItIsBuilt) {
 
 TEST_F(AccountManagerTest, TheTimeLimitIsTenSecondsOfFrameTime) {
     ASSERT_TRUE(Initialize());
+    ASSERT_TRUE(WaitUntilQuiet());
     frameSeconds = 0.1f;
     struct Case {
         float clockWhileStalled;
@@ -152,11 +160,17 @@ TEST_F(AccountManagerTest, TheTimeLimitIsTenSecondsOfFrameTime) {
         std::string outcome;
         Client().SendDataRequestToServer({"misc/server_time"}, {}, false, [&](const Value&) { outcome = "reply"; },
                                          [&](const std::string& error) { outcome = error; });
+        // The clock moves only until the call is built and sent; reaching the server takes real time.
         const int before = server->CountRequests("/api/");
-        FramesUntil([&] { return server->CountRequests("/api/") > before; }, 3);
+        float elapsed = 0;
+        for (int i = 0; i < 3 && !WaitForServer([&] { return server->CountRequests("/api/") > before; }, 0.5); ++i) {
+            Frame();
+            elapsed += frameSeconds;
+        }
         ASSERT_TRUE(WaitForServer([&] { return server->CountRequests("/api/") > before; }));
-        FramesFor(c.clockWhileStalled);
-        server->ClearFaults();  // the stalled answer goes out now
+        FramesFor(c.clockWhileStalled - elapsed);
+        server->ClearFaults();  // the stalled answer goes out now; it arrives before the clock moves on
+        WaitForServer([] { return engine::WebRequest::RunningCount() == 0; });
         FramesUntil([&] { return !outcome.empty(); }, 200);
         EXPECT_EQ(outcome, c.succeeds ? "reply" : "connection_error");
     }
@@ -268,6 +282,7 @@ TEST_F(AccountManagerTest, AFailedUploadKeepsItsEventsAndTheNextOneDeliversThemO
         {"restarted mid-upload", Server::Fault::Stall, true},
     };
     ASSERT_TRUE(Initialize());
+    ASSERT_TRUE(WaitUntilQuiet());
     frameSeconds = 0.1f;
     int sent = 0;
     for (const Case& c : cases) {
@@ -291,6 +306,36 @@ TEST_F(AccountManagerTest, AFailedUploadKeepsItsEventsAndTheNextOneDeliversThemO
         ASSERT_TRUE(FramesUntil([&] { return user->prefsToSync->GetData()->Empty(); }, 400)) << "sent again after 15 s of clock";
         EXPECT_EQ(ServerEvents("event ").size(), size_t(sent)) << "each event once on the server";
     }
+}
+
+TEST_F(AccountManagerTest, ABatchStillOnItsWayIsNeverSentASecondTime) {
+    ASSERT_TRUE(Initialize());
+    ASSERT_TRUE(WaitUntilQuiet());
+    frameSeconds = 0.25f;
+    FramesFor(2.5f);
+    Client().timeout = 40;  // longer than the loop's 15 s resend
+    server->SetFault(Server::Fault::Stall, "/api/");
+    const int before = server->CountRequests("/api/");
+    user->SendEvent("slow");
+    FramesFor(20.0f);
+    EXPECT_EQ(server->CountRequests("/api/") - before, 1) << "one upload at a time";
+    server->ClearFaults();
+    ASSERT_TRUE(FramesUntil([&] { return user->prefsToSync->GetData()->Empty(); }, 400));
+    EXPECT_THAT(ServerEvents("slow"), ElementsAre("slow"));
+}
+
+TEST_F(AccountManagerTest, TheServerTimeIsTheReplyToTheIdItsCallWasGiven) {
+    ASSERT_TRUE(Initialize());
+    user->SetServerSyncTime(5);
+    Client().url.clear();
+    // Another batch takes its ids first, between the fetch being asked for and being built.
+    Client().SendDataRequestToServer({"rateus/history"}, {}, false, nullptr, nullptr);
+    std::optional<bool> done;
+    Client().GetAllData([&](bool ok) { done = ok; });
+    Client().url = server->BaseUrl() + "/api/bookstore";
+    ASSERT_TRUE(FramesUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    EXPECT_GT(user->serverSyncTime(), 1'600'000'000);
 }
 
 TEST_F(AccountManagerTest, AServerWithAnUntrustedCertificateGetsNothing) {

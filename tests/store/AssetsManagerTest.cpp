@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/ZipArchive.h"
+#include "engine/render/Texture2D.h"
 #include "store/files/AssetsManager.h"
 #include "store/structure/Book.h"
 #include "store/structure/Data.h"
@@ -244,6 +245,26 @@ TEST_F(AssetsManagerTest, TheTimeServiceGivesSecondsOrAFailure) {
     assets->GetCurrentTimestamp([&](double value) { seconds = value; }, [&] { failed = true; });
     ASSERT_TRUE(FramesUntil([&] { return seconds || failed; }));
     EXPECT_TRUE(failed);
+}
+
+TEST_F(AssetsManagerTest, ACoverArrivesAsATextureNotKeptReadableAndABrokenOneAsNothing) {
+    engine::Texture2D picture(3, 2);
+    picture.Fill(engine::Color32{200, 40, 40, 255});
+    const std::vector<uint8_t> png = picture.EncodeToPNG();
+    Publish("covers/en/owl.png", std::string(png.begin(), png.end()));
+    Publish("covers/en/broken.png", "not a picture");
+    std::shared_ptr<engine::Texture2D> texture;
+    int calls = 0;
+    for (const char* file : {"/covers/en/owl.png", "/covers/en/broken.png"})
+        assets->Load(file, 1, [&](std::shared_ptr<engine::Texture2D> t) {
+            ++calls;
+            texture = std::move(t);
+        });
+    FramesFor(2.5f);
+    ASSERT_EQ(calls, 1) << "the broken picture calls nothing";
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_FALSE(texture->isReadable());
 }
 
 TEST_F(AssetsManagerTest, BookFolderQueriesFollowTheFolderTheArchiveAndTheVersions) {
@@ -517,6 +538,14 @@ TEST_F(AssetsManagerTest, TheQualityFollowsTheScreenAndTheMemory) {
     }
     engine::DeviceInfo::SetOverride(std::nullopt);
     EXPECT_EQ(assets->ArchiveAddress("/books/fox/", true), assets->url + "/books/fox/android-English-lowres.zip");
+}
+
+TEST(AssetsManagerTextTest, UrlEscapesTakeEachCharacterBelow256AsOneUnit) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""}, {"a b", "a+b"}, {"a&b", "a%26b"}, {"it's (1)*", "it's+(1)*"}, {"caf\xc3\xa9", "caf%E9"}, {"\xe2\x82\xac", "%E2%82%AC"},
+        {"a/b?c=d", "a%2Fb%3Fc%3Dd"},
+    };
+    for (const auto& [text, escaped] : cases) EXPECT_EQ(AssetsManager::EscapeURL(text), escaped) << text;
 }
 
 TEST_F(AssetsManagerTest, ProgressMessagesOfTheZipClassAreReadWhenWellFormed) {

@@ -24,6 +24,8 @@ namespace BookServer {
 namespace {
 
 constexpr const char* kApiPath = "/api/bookstore.bor";
+constexpr size_t kWorkers = 256;
+constexpr size_t kKeptRequests = 20000;
 
 bool NamesEqual(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -164,7 +166,24 @@ bool BookServer::Start() {
     server->Get(".*", handler);
     server->Post(".*", handler);
     server->set_payload_max_length(size_t(64) << 20);
+    // A worker stays with its connection while the client keeps it open: enough of them for a
+    // few hundred clients at once (a store front asking for covers and the catalogue), and an idle
+    // connection gives its worker back after a short wait.
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server->set_keep_alive_timeout(2);
+    server->set_keep_alive_max_count(1000);
+    // Headers and body go in separate writes: without this each small answer waits for the
+    // client's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
+    // The library listens with a backlog of 5: a burst of clients would have their connections
+    // dropped and retried a second later. The listening socket gets a real backlog once bound.
+    auto listening = std::make_shared<int>(-1);
+    server->set_socket_options([listening](int sock) {
+        httplib::default_socket_options(sock);
+        *listening = sock;
+    });
     port_ = options_.port > 0 ? (server->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1) : server->bind_to_any_port("127.0.0.1");
+    if (port_ > 0 && *listening >= 0) ::listen(*listening, 1024);
     if (port_ <= 0) {
         error_ = "cannot listen on 127.0.0.1" + (options_.port > 0 ? ":" + std::to_string(options_.port) : std::string());
         port_ = 0;
@@ -268,6 +287,8 @@ void BookServer::Serve(const httplib::Request& request, httplib::Response& respo
     for (const auto& [name, value] : request.headers) record.headers.emplace_back(name, value);
     {
         std::lock_guard lock(mutex_);
+        // A long-running server keeps the recent requests only.
+        if (requests_.size() >= kKeptRequests) requests_.erase(requests_.begin(), requests_.begin() + kKeptRequests / 2);
         requests_.push_back(std::move(record));
     }
     const Fault fault = TakeFault(request.path);
@@ -356,7 +377,9 @@ void BookServer::ServeContent(const httplib::Request& request, httplib::Response
         return;
     }
     const uint64_t size = uint64_t(info.st_size);
-    const std::string etag = "\"" + std::to_string(size) + "-" + std::to_string(int64_t(info.st_mtime)) + "\"";
+    std::string etag = "\"";
+    etag += std::to_string(size) + "-" + std::to_string(int64_t(info.st_mtime));
+    etag += '"';
     uint64_t first = 0, length = size;
     const std::string rangeHeader = request.get_header_value("Range");
     const std::string ifRange = request.get_header_value("If-Range");

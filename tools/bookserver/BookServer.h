@@ -90,6 +90,7 @@ public:
     void SetDelay(std::chrono::milliseconds delay);
     static std::optional<Fault> FaultNamed(const std::string& name);
 
+    // The requests answered so far (the most recent ones in a long run), oldest first.
     std::vector<Request> Requests() const;
     int CountRequests(const std::string& pathPrefix = "") const;
     void ClearRequests();

@@ -101,6 +101,19 @@ TEST_F(BookServerTest, RangesAnswerAsCurlExpectsThem) {
     EXPECT_EQ(Capture(curl + "-o /dev/null -w '%{http_code}' " + server->ContentUrl() + "/../bookserver.conf"), "404");
 }
 
+TEST_F(BookServerTest, ADelayHoldsTheNextAnswersBackAndThenStops) {
+    server->SetDelay(std::chrono::milliseconds(400));
+    server->SetFault(Server::Fault::Delay, "/timestamp", 1);
+    const std::string curl = "curl -s -o /dev/null -w '%{time_total} %{http_code}' --cacert " + server->caBundle() + " " + server->BaseUrl() + "/timestamp";
+    double first = 0, second = 0;
+    int status = 0;
+    std::sscanf(Capture(curl).c_str(), "%lf %d", &first, &status);
+    EXPECT_EQ(status, 200);
+    std::sscanf(Capture(curl).c_str(), "%lf %d", &second, &status);
+    EXPECT_GE(first, 0.4);
+    EXPECT_LT(second, 0.4) << "the fault was for one request";
+}
+
 TEST_F(BookServerTest, AWrongAccessKeyIsRefusedAndKeyedCallsNeedAKnownUser) {
     Call({{"misc/server_time", Value()}}, "", "0000000000000000");
     EXPECT_EQ(lastStatus, 403);
