@@ -28,6 +28,8 @@ BookEditorAPIHandler::Parsed BookEditorAPIHandler::ParseMessage(std::string_view
         size_t eq = token.find('=');
         if (eq == std::string_view::npos) {
             out.error = "the message part \"" + std::string(token) + "\" has no \"=\"; write key=value";
+            out.args.clear();
+            out.method.clear();
             return out;
         }
         std::string key(token.substr(0, eq));

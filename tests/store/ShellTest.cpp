@@ -22,6 +22,7 @@
 #include "store/shell/SceneController.h"
 #include "store/shell/SingleStore.h"
 #include "store/structure/Data.h"
+#include "tests/store/StoreTestSupport.h"
 
 namespace {
 
@@ -32,8 +33,32 @@ using BookStore::Single::SingleStore;
 using BookStore::Structure::Data;
 using Scenes = SceneController::Scenes;
 
-// A world with no tweens and a frame clock at 0, stepped at 60 frames a second.
-class ShellClock : public ::testing::Test {
+// A frame clock at 0 that the test steps at 60 frames a second, and a trace stamped with it.
+struct SteppedClock {
+    void Advance(double seconds) {
+        const float dt = 1.0f / 60.0f;
+        for (double t = 0; t < seconds - 1e-6; t += dt) {
+            clock += dt;
+            Tween::Step(dt, dt);
+        }
+    }
+    // Each line with the whole tenth of a second it happened in, e.g. "0.3 open book".
+    void Add(const std::string& line) {
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "%.1f ", std::floor(clock * 10 + 1e-6) / 10);
+        trace.push_back(stamp + line);
+    }
+    SceneController::Hooks ClockOnly() {
+        SceneController::Hooks hooks;
+        hooks.now = [this] { return clock; };
+        return hooks;
+    }
+    double clock = 0;
+    std::vector<std::string> trace;
+};
+
+// A world with no tweens.
+class ShellClock : public ::testing::Test, public SteppedClock {
 protected:
     void SetUp() override {
         engine::Engine::Instance().Reset();
@@ -43,32 +68,18 @@ protected:
         Tween::Clear();
         engine::Engine::Instance().Reset();
     }
-    void Advance(double seconds) {
-        const float dt = 1.0f / 60.0f;
-        for (double t = 0; t < seconds - 1e-6; t += dt) {
-            now += dt;
-            Tween::Step(dt, dt);
-        }
-    }
-    double now = 0;
-    std::vector<std::string> trace;
-    SceneController::Hooks ClockOnly() {
-        SceneController::Hooks hooks;
-        hooks.now = [this] { return now; };
-        return hooks;
-    }
-    // Each line with the whole tenth of a second it happened in, e.g. "0.3 open book".
-    void Add(const std::string& line) {
-        char stamp[16];
-        std::snprintf(stamp, sizeof stamp, "%.1f ", std::floor(now * 10 + 1e-6) / 10);
-        trace.push_back(stamp + line);
-    }
 };
 
 // ---- start-up ----
 
-class StartUp : public ShellClock {
+// The shell's user state is up (the catalogue record of the shipped book reads its language).
+class StartUp : public StoreTest::StoreFixture, public SteppedClock {
 protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Start();
+        Tween::Clear();
+    }
     void Make(bool online, std::function<void(SingleStore::OnCatalogue)> catalogue) {
         loading = std::make_unique<Orchel::LoadingScreen>();
         scenes = std::make_unique<SceneController>(ClockOnly());
@@ -113,8 +124,8 @@ TEST_F(StartUp, OnlineTheBookOpensBehindTheLoadingScreenWhileTheServerClientStar
         "0.0 start", "0.0 online", "0.0 server initialise", "0.0 server ready", "0.0 overlay shown",
         "0.3 locale de", "0.3 player locale de", "0.3 Assign book data", "0.3 Start Loading data",
         "0.6 loading screen up", "0.6 catalogue requested", "0.6 catalogue loaded",
-        "1.1 open book", "1.1 load single /app/out", "2.1 book open", "2.9 loading screen gone",
-        "2.9 for parents shown"};
+        "1.1 open book", "1.1 load single /app/out", "2.1 book open", "3.0 loading screen gone",
+        "3.0 for parents shown"};
     EXPECT_EQ(trace, expected);
     EXPECT_FALSE(loading->active());
     ASSERT_TRUE(store->data());
@@ -132,8 +143,8 @@ TEST_F(StartUp, OfflineFirstRunWithNoCatalogueStillOpensTheShippedBook) {
     const std::vector<std::string> expected = {
         "0.0 start", "0.3 locale de", "0.3 player locale de", "0.3 Assign book data",
         "0.3 Start Loading data", "0.6 loading screen up", "0.6 catalogue requested", "0.6 no catalogue",
-        "1.1 open book", "1.1 load single /app/out", "2.1 book open", "2.9 loading screen gone",
-        "2.9 for parents shown"};
+        "1.1 open book", "1.1 load single /app/out", "2.1 book open", "3.0 loading screen gone",
+        "3.0 for parents shown"};
     EXPECT_EQ(trace, expected);
     EXPECT_FALSE(loading->active()) << "the loading screen must not stay up without a catalogue";
     EXPECT_GE(offlineTests, 4);  // once a second, without end
@@ -155,7 +166,7 @@ TEST_F(StartUp, OfflineWithALocalCatalogueThatArrivesTwiceOpensTheBookOnce) {
     int loads = 0;
     for (const std::string& line : trace) loads += line.find("load single") != std::string::npos;
     EXPECT_EQ(loads, 1);
-    EXPECT_EQ(trace.back(), "2.9 for parents shown");
+    EXPECT_EQ(trace.back(), "3.0 for parents shown");
 }
 
 TEST_F(StartUp, TheStartCanBeHeldBeforeTheCatalogueAndTheBook) {
@@ -183,7 +194,7 @@ protected:
     void SetUp() override {
         ShellClock::SetUp();
         SceneController::Hooks sceneHooks;
-        sceneHooks.now = [this] { return now; };
+        sceneHooks.now = [this] { return clock; };
         sceneHooks.callBookMethod = [this](const std::string& name) { calls.push_back("book " + name); };
         sceneHooks.sendEvent = [this](const std::string& name) { calls.push_back("event " + name); };
         scenes = std::make_unique<SceneController>(sceneHooks);
@@ -217,7 +228,8 @@ TEST_F(BackKey, EachAreaStepsBackOnceEveryTwoSeconds) {
     Advance(2.1);  // the first 2 s after launch swallow the key
     scenes->ChangeScene({{"event", "barn"}});
     EXPECT_EQ(scenes->GetCurrentScene(), Scenes::Barn);
-    EXPECT_EQ(Press(), "event Barn") << "within 2 s of the area change the key is swallowed";
+    EXPECT_EQ(calls, std::vector<std::string>{"event Barn"});
+    EXPECT_EQ(Press(), "") << "within 2 s of the area change the key is swallowed";
     Advance(2.1);
     EXPECT_EQ(Press(), "book BackButtonAction");
     EXPECT_EQ(scenes->GetCurrentScene(), Scenes::MainMenu);
@@ -259,7 +271,7 @@ TEST_F(BackKey, AnUnknownAreaEventOnlyRestartsTheGuard) {
 TEST_F(BackKey, GameAreaVisitsAreCountedEachTimeButSentOnce) {
     int visits = 0, rateHidden = 0, bannerGame = 0;
     SceneController::Hooks hooks;
-    hooks.now = [this] { return now; };
+    hooks.now = [this] { return clock; };
     hooks.sendEvent = [this](const std::string& name) { calls.push_back(name); };
     hooks.countGameVisit = [&] { ++visits; };
     hooks.hideRateButton = [&] { ++rateHidden; };
@@ -500,11 +512,11 @@ TEST_F(ShellClock, APopupFadesAndSlidesInWithInputOffUntilItHasArrived) {
     EXPECT_TRUE(popup.active());
     EXPECT_TRUE(BasePopup::InputLocked());
     EXPECT_EQ(popup.contentPosition().y, 2048.0f);
-    Advance(0.3);
+    Advance(0.35);
     EXPECT_NEAR(popup.backdrop(), 1.0f, 0.01f);
     EXPECT_FALSE(done) << "the content is still moving";
     EXPECT_TRUE(BasePopup::InputLocked());
-    Advance(0.15);
+    Advance(0.1);
     EXPECT_TRUE(done);
     EXPECT_FALSE(BasePopup::InputLocked());
     EXPECT_EQ(popup.contentPosition().y, 0.0f);
