@@ -15,6 +15,7 @@
 #include "store/shell/BannerLoader.h"
 #include "store/shell/BasePopup.h"
 #include "store/shell/BookEditorAPIHandler.h"
+#include "store/shell/ForParentsPopup.h"
 #include "store/shell/LoadingScreen.h"
 #include "store/shell/MailMessage.h"
 #include "store/shell/ParentsGatePopup.h"
@@ -818,6 +819,49 @@ TEST(ContactMail, SubjectAndBodyAreEscapedAsPython3sQuoteDoes) {
     mail.SetSubject("Garden Walk");
     mail.SetBody("User id: 42\n");
     EXPECT_EQ(mail.GetMailRequest(), "mailto:help@example.org?subject=Garden%20Walk&body=User%20id%3A%2042%0A");
+}
+
+}  // namespace
+
+namespace {
+
+class ParentsSection : public StoreTest::StoreFixture, public SteppedClock {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Tween::Clear();
+        section.loadingScreen = &loading;
+        section.currentLangugae = "English";
+        section.reloadBook = [this](const std::string& code) { reloads.push_back(code); };
+        section.Show(std::function<void()>());
+        Advance(0.5);
+    }
+    Orchel::LoadingScreen loading;
+    BookStore::ForParentsPopup section;
+    std::vector<std::string> reloads;
+};
+
+TEST_F(ParentsSection, ALanguageChosenReloadsTheBookInItWhenTheSectionCloses) {
+    section.ChooseLanguage("German");
+    EXPECT_TRUE(reloads.empty()) << "nothing changes before the section closes";
+    section.Hide();
+    EXPECT_EQ(reloads, std::vector<std::string>{"de"});
+    EXPECT_TRUE(loading.active());
+    EXPECT_EQ(section.currentLangugae, "German");
+    Advance(0.5);
+    EXPECT_FALSE(section.active());
+    section.Show(std::function<void()>());
+    Advance(0.5);
+    section.Hide();
+    EXPECT_EQ(reloads.size(), 1u) << "closing again without a choice reloads nothing";
+}
+
+TEST_F(ParentsSection, ChoosingTheLanguageInUseReloadsNothing) {
+    section.ChooseLanguage("English");
+    section.Hide();
+    Advance(0.5);
+    EXPECT_TRUE(reloads.empty());
+    EXPECT_FALSE(loading.active());
 }
 
 }  // namespace
