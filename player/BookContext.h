@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color32.h"
 #include "foundation/data/Value.h"
 
 namespace engine {
@@ -78,6 +79,23 @@ public:
         // The host's screenshot hook: whether one is set, and handing it a written file.
         virtual bool HasScreenshotHandler() const { return false; }
         virtual void OnScreenshot(const std::string& path) { (void)path; }
+        // The hint bubble of the pages' overlay, or (popupOverlay) of the popup overlay: shown
+        // with this look and text at the top (position 0) or bottom (1), going by itself after
+        // `time` seconds when that is above 0; onHide when it goes for any reason. Without the
+        // overlay nothing shows and onHide never runs.
+        struct HintLook {
+            int width = 0;
+            int height = 0;
+            engine::Color32 color{255, 255, 255, 255};
+            std::string font;
+            int size = 20;
+            bool border = false;
+        };
+        virtual void ShowHint(bool popupOverlay, const HintLook& look, int position, const std::string& text, float time,
+                              std::function<void()> onHide) {
+            (void)popupOverlay, (void)look, (void)position, (void)text, (void)time, (void)onHide;
+        }
+        virtual void HideHint(bool popupOverlay) { (void)popupOverlay; }
     };
 
     std::string locale = "default";
@@ -91,6 +109,9 @@ public:
     MaterialPool* materialPool = nullptr;
     ScreenOrientationManager* screenOrientationManager = nullptr;  // what the window's orientation is
     FlipBook::Book* flipBook = nullptr;  // the 3D book of a 3D book that is not augmented reality
+    // Camera moves of the 3D book running now; its camera rig follows a camera node while above 0.
+    // Every move lowers it once at its end, never below 0.
+    int cameraMoving = 0;
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;

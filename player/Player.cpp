@@ -30,6 +30,7 @@
 #include "player/actions/BaseAction.h"
 #include "player/assets/AssetsManager.h"
 #include "player/hud/HUD.h"
+#include "player/hud/Hint.h"
 #include "player/hud/PopupButtons.h"
 #include "player/components/BaseComponent.h"
 #include "player/components/ButtonComponent.h"
@@ -733,6 +734,20 @@ bool Player::HasScreenshotHandler() const { return playerStoreBinding && !player
 
 void Player::OnScreenshot(const std::string& path) {
     if (playerStoreBinding) playerStoreBinding->onScreenshot(path);
+}
+
+void Player::ShowHint(bool popupOverlay, const HintLook& look, int position, const std::string& text, float time,
+                      std::function<void()> onHide) {
+    HUD* overlay = popupOverlay ? popupHud : hud;
+    Hint* bubble = overlay ? overlay->hint.get() : nullptr;
+    if (!bubble) return;
+    bubble->SetOptions(look.width, look.height, look.color, look.font, look.size, look.border);
+    bubble->Show(position == 1 ? Hint::Position::Bottom : Hint::Position::Top, text, time, std::move(onHide));
+}
+
+void Player::HideHint(bool popupOverlay) {
+    HUD* overlay = popupOverlay ? popupHud : hud;
+    if (Hint* bubble = overlay ? overlay->hint.get() : nullptr) bubble->Hide();
 }
 
 void Player::ShowPopup(Scene* popupScene) {

@@ -99,10 +99,11 @@ public:
     SceneSwitch* sceneSwitch = nullptr;
     SceneSwitch::Effect defaultSceneSwitchEffect = SceneSwitch::Effect::Fade;
     // The mixer whose "sceneVolume" and "popupVolume" the switch fades, with the groups of page and
-    // popup sounds behind them; made with the player.
+    // popup sounds behind them; made with the player. The book's node and action sounds reach the
+    // groups through the context.
     std::shared_ptr<engine::AudioMixer> audioMixer;
-    std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;
-    std::shared_ptr<engine::AudioMixerGroup> popupAudioGroup;
+    std::shared_ptr<engine::AudioMixerGroup>& sceneAudioGroup = bookContext.sceneAudioGroup;
+    std::shared_ptr<engine::AudioMixerGroup>& popupAudioGroup = bookContext.popupAudioGroup;
     // The scene the 3D book's and the camera view's touches go to; none while a switch runs.
     Scene* globalRaycasterScene = nullptr;
     // Why the last Load failed, in words ("HTTP 404 for URL", "the book has no scenes", ...); empty
@@ -204,6 +205,10 @@ public:
     // The host binding's onScreenshot.
     bool HasScreenshotHandler() const override;
     void OnScreenshot(const std::string& path) override;
+    // Through hud / popupHud's hint.
+    void ShowHint(bool popupOverlay, const HintLook& look, int position, const std::string& text, float time,
+                  std::function<void()> onHide) override;
+    void HideHint(bool popupOverlay) override;
 
 private:
     // The record steps of OpenRecord; a refused record's tree is left for the caller to unload.

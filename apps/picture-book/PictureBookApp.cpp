@@ -22,6 +22,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
@@ -198,6 +199,13 @@ bool PictureBookApp::Start(std::string& error) {
         audio.OpenDevice();  // without a device the book plays silently (one warning)
     }
     audio.AttachToEngine();
+    // A headless run has nobody to look at a browser: a tapped link is noted (never the link
+    // itself, which may carry the reader's data) and not opened.
+    if (options_.headless)
+        engine::UrlOpener::SetLauncher([](const std::vector<std::string>&) {
+            engine::Log::Info("picture-book: a link was tapped; headless runs open no links");
+            return true;
+        });
     if (options_.backend == "null" && options_.headless)
         engine::Log::Warning("picture-book: --backend null draws nothing: its frames and screenshots are blank");
 

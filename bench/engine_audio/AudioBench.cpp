@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -89,10 +92,39 @@ void BM_PlainLoop_Sum(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFrames * state.range(0));
 }
 
+// One second of sound from a busy page (16 voices, a narration, music and effects), mixed in device
+// buffers as the sound card asks for it; against real time (BM_RealTime_OneSecond), the ratio says
+// how many times faster than real time it runs: 50 is 2% of one core.
+void BM_Mixer_16VoicesOneSecond(benchmark::State& state) {
+    engine::AudioSystem::Instance().Shutdown();
+    Voices v(16, 48000);
+    std::vector<float> out(kFrames * 2);
+    for (auto _ : state) {
+        for (int done = 0; done < 48000; done += kFrames) {
+            engine::AudioSystem::Instance().Render(out.data(), std::min(kFrames, 48000 - done), 2, 48000);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+}
+
+// The real-time budget itself: one second of sound must be mixed in at most one second.
+void BM_RealTime_OneSecond(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(1.0);
+}
+
 }  // namespace
 
-BENCHMARK(BM_Mixer_Voices48k)->Arg(1)->Arg(8)->Arg(32);
-BENCHMARK(BM_PlainLoop_Sum)->Arg(1)->Arg(8)->Arg(32);
+BENCHMARK(BM_Mixer_Voices48k)->Arg(1)->Arg(8)->Arg(16)->Arg(32);
+BENCHMARK(BM_PlainLoop_Sum)->Arg(1)->Arg(8)->Arg(16)->Arg(32);
 BENCHMARK(BM_Mixer_Voices44k1Resampled)->Arg(1)->Arg(8)->Arg(32);
+BENCHMARK(BM_Mixer_16VoicesOneSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RealTime_OneSecond)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.Ratio("mixing 16 voices / summing them in a plain loop", "BM_Mixer_Voices48k/16", "BM_PlainLoop_Sum/16",
+                       "per device buffer");
+        reporter.Ratio("one second of real time / mixing it for 16 voices", "BM_RealTime_OneSecond/iterations:1/manual_time",
+                       "BM_Mixer_16VoicesOneSecond/real_time", "times faster than real time; goal above 50, i.e. under 2% of a core");
+    });
+}

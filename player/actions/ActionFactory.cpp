@@ -9,6 +9,7 @@
 #include "player/actions/ChangeLocaleAction.h"
 #include "player/actions/ChangeSceneAction.h"
 #include "player/actions/CheckDirectionAction.h"
+#include "player/actions/ColoringAction.h"
 #include "player/actions/ComponentAction.h"
 #include "player/actions/ComponentInAction.h"
 #include "player/actions/ComponentOutAction.h"
@@ -17,9 +18,11 @@
 #include "player/actions/CustomCompleteAction.h"
 #include "player/actions/DispatcherAction.h"
 #include "player/actions/DragAction.h"
+#include "player/actions/DragPathAction.h"
 #include "player/actions/GlowAction.h"
 #include "player/actions/GroupAction.h"
 #include "player/actions/HideShowAction.h"
+#include "player/actions/HintAction.h"
 #include "player/actions/InfluenceAction.h"
 #include "player/actions/InstantiateAction.h"
 #include "player/actions/InstantiateGroupAction.h"
@@ -39,6 +42,8 @@
 #include "player/actions/SenderAction.h"
 #include "player/actions/ScreenTapAction.h"
 #include "player/actions/SequenceAction.h"
+#include "player/actions/SetBrushAction.h"
+#include "player/actions/SetColorAction.h"
 #include "player/actions/SetParentAction.h"
 #include "player/actions/SwipeAction.h"
 #include "player/actions/TapAction.h"
@@ -69,7 +74,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"ChangeLanguage", &Make<ChangeLocaleAction>},
     ActionFactory::Kind{"ChangeScene", &Make<ChangeSceneAction>},
     ActionFactory::Kind{"CheckDirection", &Make<CheckDirectionAction>},
-    ActionFactory::Kind{"Coloring", nullptr},             // ColoringAction
+    ActionFactory::Kind{"Coloring", &Make<ColoringAction>},
     ActionFactory::Kind{"Component", &Make<ComponentAction>},
     ActionFactory::Kind{"ComponentIn", &Make<ComponentInAction>},
     ActionFactory::Kind{"ComponentOut", &Make<ComponentOutAction>},
@@ -78,7 +83,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"CustomComplete", &Make<CustomCompleteAction>},
     ActionFactory::Kind{"Dispatcher", &Make<DispatcherAction>},
     ActionFactory::Kind{"Drag", &Make<DragAction>},
-    ActionFactory::Kind{"DragPath", nullptr},             // DragPathAction
+    ActionFactory::Kind{"DragPath", &Make<DragPathAction>},
     ActionFactory::Kind{"Glow", &Make<GlowAction>},
     ActionFactory::Kind{"Group", &Make<GroupAction>},
     ActionFactory::Kind{"HideShow", &Make<HideShowAction>},
@@ -103,8 +108,8 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Sender", &Make<SenderAction>},
     ActionFactory::Kind{"SendMessage", &Make<SendMessageAction>},
     ActionFactory::Kind{"Sequence", &Make<SequenceAction>},
-    ActionFactory::Kind{"SetBrush", nullptr},             // SetBrushAction
-    ActionFactory::Kind{"SetColor", nullptr},             // SetColorAction
+    ActionFactory::Kind{"SetBrush", &Make<SetBrushAction>},
+    ActionFactory::Kind{"SetColor", &Make<SetColorAction>},
     ActionFactory::Kind{"SetParent", &Make<SetParentAction>},
     ActionFactory::Kind{"Swipe", &Make<SwipeAction>},
     ActionFactory::Kind{"TakeScreenShot", &Make<ScreenshotAction>},
@@ -112,7 +117,7 @@ constexpr std::array kinds{
     ActionFactory::Kind{"TimeLine", &Make<TimelineAction>},
     ActionFactory::Kind{"TimeLinePlayer", &Make<TimelineControlsAction>},
     ActionFactory::Kind{"Timer", &Make<TimerAction>},
-    ActionFactory::Kind{"ToolTip", nullptr},              // HintAction
+    ActionFactory::Kind{"ToolTip", &Make<HintAction>},
     ActionFactory::Kind{"Transform", &Make<TransformAction>},
     ActionFactory::Kind{"Trigger", &Make<TriggerAction>},
     ActionFactory::Kind{"Tunnel", &Make<TunnelAction>},

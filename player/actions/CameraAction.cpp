@@ -1,5 +1,6 @@
 #include "player/actions/CameraAction.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ void StopAndClear(std::shared_ptr<Tween::Base>& slot) {
 
 }  // namespace
 
-CameraAction::~CameraAction() { StopPlaying(); }
+CameraAction::~CameraAction() {
+    StopPlaying();
+    if (flipBookMove && context) context->cameraMoving = std::max(context->cameraMoving - 1, 0);
+}
 
 void CameraAction::Initialize(const Hashtable& data) {
     BaseAction::Initialize(data);
@@ -74,7 +78,18 @@ void CameraAction::Start() {
     zoomTween = zoom;
     zoom->Start();
 
+    // A camera that looks through the 3D book holds the book's camera rig while it moves.
+    if (!flipBookMove && context && context->flipBook && !camera->isOrthographic && !camera->renderCamera) {
+        flipBookMove = true;
+        ++context->cameraMoving;
+    }
     auto move = Tween::Move(Tween::TargetRef(node), time)->To(targetVector)->Ease(easeType)->RealTime()->Tags(tags);
+    move->OnFinal([self] {
+        auto* action = static_cast<CameraAction*>(self.get());
+        if (!action || !action->flipBookMove) return;
+        action->flipBookMove = false;
+        if (action->context) action->context->cameraMoving = std::max(action->context->cameraMoving - 1, 0);
+    });
     move->OnComplete([self] {
         auto* action = static_cast<CameraAction*>(self.get());
         if (!action) return;

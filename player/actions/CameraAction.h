@@ -27,6 +27,8 @@ public:
     ~CameraAction() override;
 
     std::shared_ptr<Tween::Base> moveTween, zoomTween, rotateTween;  // each null when not running
+    // This move holds the 3D book's camera (BookContext::cameraMoving raised by one until it ends).
+    bool flipBookMove = false;
 
     void Initialize(const Hashtable& data) override;
     void Initialize(const BaseAction& action) override;

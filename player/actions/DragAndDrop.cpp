@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Plane.h"
 #include "engine/math/Ray.h"
@@ -12,6 +13,8 @@
 #include "player/Node.h"
 #include "player/Scene.h"
 #include "player/actions/DragAction.h"
+#include "player/actions/DragPathAction.h"
+#include "player/components/SplineComponent.h"
 #include "player/components/TapZoneComponent.h"
 
 namespace ViziVuzuza::Actions {
@@ -97,6 +100,10 @@ void DragAndDrop::OnDrag(engine::PointerEventData& event) {
     else
         drag->InvokeRelations("OnDrag");
 
+    if (spline) {
+        DragAlongPath(n);
+        return;
+    }
     const Node* own = node.get();
     const bool flat = !own || !own->scene || own->scene->type != Scene::Type::Scene3D;
     if (flat) {
@@ -114,6 +121,44 @@ void DragAndDrop::OnDrag(engine::PointerEventData& event) {
         }
     }
     entity()->transform().SetPosition(n);
+}
+
+void DragAndDrop::SetPath(Components::SplineComponent* path) {
+    spline = path;
+    currentLength = targetLength = 0;
+    if (!path) return;
+    const auto* drag = dynamic_cast<const DragPathAction*>(action());
+    if (drag && drag->local) {
+        currentRotation = targetRotation = path->GetRotationAt(0, Vector3::up());
+        entity()->transform().SetRotation(currentRotation);
+    }
+    entity()->transform().SetPosition(path->GetPointAt(0));
+}
+
+void DragAndDrop::DragAlongPath(const Vector3& n) {
+    const auto* drag = dynamic_cast<const DragPathAction*>(action());
+    Components::SplineComponent* path = spline.get();
+    if (!drag || !path) return;
+    float i = 0, length = 0, distance = 0;
+    const Vector3 closest = path->GetClosestPoint(n, i, length, distance);
+    if ((closest - entity()->transform().position()).Magnitude() > drag->pathMinDistance) return;
+    if (i >= 0 && std::fabs(targetLength - length) <= drag->pathMinDistance) targetLength = length;
+    if (!drag->offset) currentLength = targetLength = length;
+}
+
+void DragAndDrop::Update() {
+    Components::SplineComponent* path = spline.get();
+    const auto* drag = dynamic_cast<const DragPathAction*>(action());
+    if (!path || !drag || !dragging) return;
+    const float a = drag->speed * 10.0f;
+    const float dt = engine::Time::deltaTime();
+    if (drag->pingpong || currentLength < targetLength)
+        currentLength += (targetLength - currentLength) * std::clamp(a * dt * 5.0f, 0.0f, 1.0f);
+    const float k = path->LengthToIndex(currentLength);
+    targetRotation = path->GetRotationAt(k, Vector3::up());
+    currentRotation = engine::Quaternion::Slerp(currentRotation, targetRotation, std::clamp(a * dt, 0.0f, 1.0f));
+    entity()->transform().SetPosition(path->GetPointAt(k));
+    if (drag->local && drag->offset) entity()->transform().SetRotation(currentRotation);
 }
 
 void DragAndDrop::OnEndDrag(engine::PointerEventData& event) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventInterfaces.h"
@@ -11,6 +12,7 @@ namespace ViziVuzuza {
 class Node;
 }
 namespace ViziVuzuza::Components {
+class SplineComponent;
 class TapZoneComponent;
 }
 
@@ -41,9 +43,15 @@ public:
     engine::Vector3 deltaPosition;
     bool hasDragArea = false;
     engine::Rect dragArea;
+    // Path mode: the path the node is pulled along, how far along it the node is and is going.
+    engine::Handle<Components::SplineComponent> spline;
+    float currentLength = 0, targetLength = 0;
+    engine::Quaternion currentRotation, targetRotation;
 
     // Reads the drag area; called once the fields are set.
     void Setup();
+    // Puts the node at the path's start (turned with it for a turning path) and drags it along.
+    void SetPath(Components::SplineComponent* path);
     // Leaves the current drag and hands the drop to the action that takes it.
     void CompleteDragging();
     // The drag action while it still holds this handler.
@@ -60,9 +68,11 @@ public:
     void OnBeginDrag(engine::PointerEventData& event) override;
     void OnDrag(engine::PointerEventData& event) override;
     void OnEndDrag(engine::PointerEventData& event) override;
+    void Update() override;
 
 private:
     bool ScenePaused() const;
+    void DragAlongPath(const engine::Vector3& n);
 };
 
 }  // namespace ViziVuzuza::Actions

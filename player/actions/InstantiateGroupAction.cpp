@@ -13,6 +13,8 @@
 #include "player/Node.h"
 #include "player/Project.h"
 #include "player/Scene.h"
+#include "player/actions/AnimateAction.h"
+#include "player/actions/AudioAction.h"
 #include "player/actions/ComponentAction.h"
 #include "player/actions/ComponentInAction.h"
 #include "player/actions/ComponentOutAction.h"
@@ -23,6 +25,7 @@
 #include "player/actions/ParticlesAction.h"
 #include "player/actions/RandomAction.h"
 #include "player/actions/SenderAction.h"
+#include "player/actions/SetParentAction.h"
 #include "player/actions/TapAction.h"
 #include "player/actions/TimelineAction.h"
 #include "player/actions/TimerAction.h"
@@ -53,8 +56,9 @@ constexpr CopyableKind Kind() {
 const CopyableKind kCopyable[] = {
     Kind<ComponentAction>(), Kind<ComponentInAction>(), Kind<ComponentOutAction>(), Kind<ParticlesAction>(),
     Kind<TransformAction>(), Kind<HideShowAction>(),    Kind<SenderAction>(),       Kind<TriggerAction>(),
-    Kind<TimelineAction>(),  Kind<TimerAction>(),       Kind<RandomAction>(),       Kind<TapAction>(),
-    Kind<ConditionAction>(), Kind<TunnelAction>(),      Kind<DispatcherAction>(),   Kind<DragAction>(),
+    Kind<AnimateAction>(),   Kind<TimelineAction>(),    Kind<TimerAction>(),        Kind<RandomAction>(),
+    Kind<TapAction>(),       Kind<SetParentAction>(),   Kind<ConditionAction>(),    Kind<TunnelAction>(),
+    Kind<DispatcherAction>(), Kind<AudioAction>(),      Kind<DragAction>(),
 };
 
 std::string TypeName(const BaseAction& a) {

@@ -78,11 +78,16 @@ void KaraokeComponent::Follow() {
     }
     if (currentItem || highlightType == HighlightType::Word) {
         const int32_t i = currentItem ? currentItem->index : -1;
-        WriteMaterials(highlightType == HighlightType::Fill ? 0.0f : static_cast<float>(i), static_cast<float>(i + 1));
+        const float from = highlightType == HighlightType::Fill ? 0.0f : static_cast<float>(i);
+        const float to = static_cast<float>(i + 1);
+        // Most frames the same word is still being spoken: nothing to write.
+        if (from != writtenFrom_ || to != writtenTo_) WriteMaterials(from, to);
     }
 }
 
 void KaraokeComponent::WriteMaterials(float from, float to) {
+    writtenFrom_ = from;
+    writtenTo_ = to;
     Scene* scene = node ? node->scene : nullptr;
     const engine::Color color(highlightColor);
     if (scene && scene->type == Scene::Type::ReadPage) {

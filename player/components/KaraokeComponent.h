@@ -55,6 +55,9 @@ protected:
 
 private:
     AudioComponent* Audio() const;
+
+    float writtenFrom_ = 0.0f;  // the range the materials hold
+    float writtenTo_ = 0.0f;
 };
 
 }  // namespace ViziVuzuza::Components

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Vector2.h"
 #include "tests/player/components/ComponentTestSupport.h"
 
 namespace action_test {
@@ -19,6 +20,11 @@ using ViziVuzuza::Actions::BaseAction;
 constexpr int kPage = 100;
 // Sinks are registered from this id on, in the order their names are given.
 constexpr int kSinkBase = 900;
+
+// The screen is 1280 x 720; the page camera at zoom 1 sees 14.5 units above and below the centre.
+constexpr float kPixelsPerUnit = 720.0f / 29.0f;
+// The screen pixel of a point of the page.
+inline engine::Vector2 ScreenAt(float x, float y) { return {640 + x * kPixelsPerUnit, 360 + y * kPixelsPerUnit}; }
 
 // Writes "<name>><entry>" for every entry point a relation calls on it; nothing else.
 class Sink : public BaseAction {

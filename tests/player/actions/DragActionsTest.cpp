@@ -21,8 +21,7 @@ using ViziVuzuza::Actions::DragAction;
 using ViziVuzuza::Actions::DragAndDrop;
 using action_test::kSinkBase;
 
-constexpr float kPixelsPerUnit = 720.0f / 29.0f;
-Vector2 ScreenAt(float x, float y) { return {640 + x * kPixelsPerUnit, 360 + y * kPixelsPerUnit}; }
+using action_test::ScreenAt;
 
 class DragActionsTest : public action_test::ActionPageFixture {
 protected:
@@ -209,6 +208,72 @@ TEST_F(DragActionsTest, DepthSlidesFromTheStartsToTheDropPointsAsTheFingerMoves)
     EXPECT_GT(near, (start - camera).Magnitude());
     EXPECT_LT(near, (end - camera).Magnitude());
     EXPECT_NEAR(depthAt((start + end) * 0.5f), (end - camera).Magnitude(), 1e-3f) << "the drop depth is reached half way";
+}
+
+}  // namespace
+
+namespace {
+
+// --- Drags along a path ---
+
+class DragPathTest : public DragActionsTest {
+protected:
+    // A straight path from (-6, 0) to (6, 0) on node 30, and a node to pull along it.
+    Scene* OpenPathPage(bool pingpong, bool withPath = true) {
+        Value path = withPath ? NodeRec(30, T({{"spline", T({{"points", L({V3(-6, 0, 0), V3(6, 0, 0)})}})}}))
+                              : action_test::PlainNode(30);
+        return OpenDragPage({Square(10, 0, 5), path},
+                            {T({{"type", "DragPath"}, {"id", 1}, {"autostart", true}, {"object", 30},
+                                {"objects", action_test::Ids({10})}, {"offset", true}, {"speed", F(10)},
+                                {"pingpong", pingpong}, {"min_distance", F(1)},
+                                {"relations", L({Relation(kSinkBase, "Start", "In"), Relation(kSinkBase + 1, "Complete", "In"),
+                                                 Relation(kSinkBase + 2, "Abort", "In")})}})});
+    }
+    // The finger pulls along the page in small steps, without letting go.
+    void Pull(float fromX, float toX) {
+        const int steps = static_cast<int>(std::fabs(toX - fromX) / 0.25f);
+        for (int i = 1; i <= steps; ++i) {
+            engine::Input::InjectTouch(0, TouchPhase::Moved, ScreenAt(fromX + (toX - fromX) * i / steps, 0));
+            Frame();
+        }
+    }
+};
+
+TEST_F(DragPathTest, TheFingerPullsTheNodeAlongThePathAndOnlyForwardsWithoutPingPong) {
+    struct Case {
+        bool pingpong;
+        float backAt;
+    };
+    for (const Case& c : {Case{false, 2}, Case{true, -1}}) {
+        Fresh();
+        engine::PointerInputModule::CreateEventSystem();
+        ASSERT_TRUE(OpenPathPage(c.pingpong));
+        EXPECT_NEAR(At(10).x, -6, 1e-3f) << "put at the path's start";
+        EXPECT_NEAR(At(10).y, 0, 1e-3f);
+        engine::Input::InjectTouch(0, TouchPhase::Began, ScreenAt(-6, 0));
+        Frame();
+        Pull(-6, 2);
+        Frame();
+        EXPECT_NEAR(At(10).x, 2, 0.3f) << c.pingpong;
+        EXPECT_NEAR(At(10).y, 0, 1e-3f) << "on the path";
+        Pull(2, -1);
+        Frame();
+        EXPECT_NEAR(At(10).x, c.backAt, 0.3f) << (c.pingpong ? "back along the path" : "never back");
+        engine::Input::InjectTouch(0, TouchPhase::Ended, ScreenAt(-1, 0));
+        Frame();
+        Seconds(1);
+        EXPECT_EQ(trace.Take(), "Start>In") << "letting go neither completes nor aborts";
+        EXPECT_NEAR(At(10).x, c.backAt, 0.3f) << "and leaves the node where it is";
+    }
+}
+
+TEST_F(DragPathTest, WithoutAPathTheNodeDragsFreelyAndLettingGoDoesNothing) {
+    ASSERT_TRUE(OpenPathPage(false, false));
+    DragFinger(ScreenAt(0, 5), ScreenAt(3, 2));
+    EXPECT_NEAR(At(10).x, 3, 0.05f);
+    EXPECT_NEAR(At(10).y, 2, 0.05f);
+    Seconds(1);
+    EXPECT_EQ(trace.Take(), "Start>In");
 }
 
 }  // namespace

@@ -19,8 +19,7 @@ using ViziVuzuza::Actions::InfluenceAction;
 using ViziVuzuza::Actions::InfluenceRotator;
 using action_test::kSinkBase;
 
-constexpr float kPixelsPerUnit = 720.0f / 29.0f;
-Vector2 ScreenAt(float x, float y) { return {640 + x * kPixelsPerUnit, 360 + y * kPixelsPerUnit}; }
+using action_test::ScreenAt;
 
 constexpr int kInfluence = 1, kSlide = 2, kWheel = 10, kCart = 11;
 

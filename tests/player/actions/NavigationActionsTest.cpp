@@ -85,6 +85,20 @@ public:
     void NextPage() override { trace.Add("next page"); }
     void ResetScene() override { trace.Add("reset scene"); }
     engine::Entity* ControllerObject() const override { return p.ControllerObject(); }
+    void ShowHint(bool popupOverlay, const HintLook& look, int position, const std::string& text, float time,
+                  std::function<void()> onHide) override {
+        trace.Add(std::string(popupOverlay ? "popup " : "") + "hint " + (position ? "bottom" : "top") + " [" + text + "] " +
+                  std::to_string(look.width) + "x" + std::to_string(look.height) + " size " + std::to_string(look.size) +
+                  (look.border ? " border" : "") + " for " + std::to_string(static_cast<int>(time)));
+        // The bubble tells the tooltip it replaces.
+        if (hintHide) hintHide();
+        hintHide = std::move(onHide);
+    }
+    void HideHint(bool popupOverlay) override {
+        trace.Add(std::string(popupOverlay ? "popup " : "") + "hide hint");
+        if (auto hide = std::exchange(hintHide, nullptr)) hide();
+    }
+    std::function<void()> hintHide;
     bool HasScreenshotHandler() const override { return screenshotHook; }
     void OnScreenshot(const std::string& path) override {
         trace.Add("screenshot handed over");
@@ -533,6 +547,59 @@ TEST_F(NavigationActionsTest, TextBoxEventsAreRelayedOnceHoweverOftenTheRelaySta
     relay->StopPlaying();
     text->onExpand();
     EXPECT_EQ(trace.Take(), "") << "stopped: deaf";
+}
+
+TEST_F(NavigationActionsTest, ATooltipShowsItsBubbleForItsTimeAndCompletes) {
+    struct Case {
+        const char* name;
+        int sceneId;
+        std::vector<std::pair<Value, Value>> keys;
+        float time;
+        std::string atStart;
+        std::string later;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", kPage, {{"text", "Look!"}}, 2, "hint top [Look!] 0x0 size 20 for 2, Start>In", "Complete>In"},
+        {"its own look", kPage,
+         {{"text", "Bees"}, {"position", "bottom"}, {"width", F(50.7f)}, {"height", 30}, {"size", F(31.9f)}, {"has_border", true}},
+         2, "hint bottom [Bees] 50x30 size 31 border for 2, Start>In", "Complete>In"},
+        {"a local text wins", kPage,
+         {{"text", "Look!"}, {"locales", T({{"default", T({{"text", "Schau!"}})}})}}, 2,
+         "hint top [Schau!] 0x0 size 20 for 2, Start>In", "Complete>In"},
+        {"no time: completes first, the bubble stays", kPage, {{"text", "Hi"}}, 0, "hint top [Hi] 0x0 size 20 for 0, Complete>In, Start>In", ""},
+        {"in a popup: the popup's bubble", kPopup, {{"text", "Hi"}}, 2, "popup hint top [Hi] 0x0 size 20 for 2, Start>In", "Complete>In"},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        Value r = Rec("ToolTip", 1, c.sceneId, c.keys);
+        r.AsTable()->Set("time", F(c.time));
+        if (c.sceneId == kPopup)
+            OpenBook({}, {r});
+        else
+            OpenBook({r});
+        if (c.sceneId == kPopup) {
+            player->ShowPopup(S(kPopup));
+            Settle();
+            trace.Take();
+        }
+        auto* hint = player->project->references.GetAction(1);
+        hint->Start();
+        EXPECT_EQ(trace.Take(), c.atStart) << c.name;
+        Seconds(c.time + 0.1f);
+        EXPECT_EQ(trace.Take(), c.later) << c.name;
+    }
+    // Started again while up: only "Start"; stopped: the bubble goes.
+    Fresh();
+    OpenBook({Rec("ToolTip", 1, kPage, {{"text", "Hi"}, {"time", F(5)}})});
+    auto* hint = player->project->references.GetAction(1);
+    hint->Start();
+    trace.Take();
+    hint->Start();
+    EXPECT_EQ(trace.Take(), "Start>In");
+    hint->InvokeMethod("Stop");
+    EXPECT_EQ(trace.Take(), "hide hint, Stop>In");
+    Seconds(5.5f);
+    EXPECT_EQ(trace.Take(), "") << "no completion after the bubble went";
 }
 
 }  // namespace

@@ -132,6 +132,18 @@ TEST_F(SoundActionsTest, ANodesSoundPlaysOnItsAudioComponentAtTheActionsVolume) 
     EXPECT_EQ(trace.Take(), "Start>In, Stop>In");
 }
 
+// So a page switch fades them with the page.
+TEST_F(SoundActionsTest, APagesSoundsGoThroughThePlayersPageGroup) {
+    PutClip("clip", 1.0f);
+    ASSERT_TRUE(OpenPage({NodeRec(kNode, T({{"audio", T({{"key", "clip"}})}}))}, {Sound(1, {})}));
+    ASSERT_TRUE(player->sceneAudioGroup);
+    AudioAction* sound = Action<AudioAction>(1);
+    sound->Start();
+    ASSERT_TRUE(sound->audioSource.get());
+    EXPECT_EQ(sound->audioSource.get()->outputAudioMixerGroup(), player->sceneAudioGroup);
+    EXPECT_EQ(N(kNode)->audioComponent->audioSource->outputAudioMixerGroup(), player->sceneAudioGroup);
+}
+
 TEST_F(SoundActionsTest, StartingASingletonStopsTheOtherSingletonsOfTheScene) {
     struct Case {
         bool firstPlaying;
@@ -310,8 +322,9 @@ TEST_F(SoundActionsTest, ANarrationFollowsItsTagEvenBehindAPopup) {
 TEST_F(SoundActionsTest, TagListenersEndWhenTheBookCloses) {
     PutClip("clip", 1.0f);
     ASSERT_TRUE(OpenPage({Narrator(kNode, "clip")},
-                         {Sound(1, {}), T({{"type", "Karaoke"}, {"id", 2}, {"object", kNode}})}));
-    EXPECT_GE(audio().onChange.size(), 2u);
+                         {Sound(1, {}), T({{"type", "Karaoke"}, {"id", 2}, {"object", kNode}}),
+                          T({{"type", "TapTween"}, {"id", 3}, {"objects", Ids({kNode})}})}));
+    EXPECT_GE(audio().onChange.size(), 3u);
     bool closed = false;
     player->Unload([&] { closed = true; });
     for (int i = 0; i < 10 && !closed; ++i) Frame();

@@ -19,8 +19,7 @@ using ViziVuzuza::Actions::InstantiateAction;
 using ViziVuzuza::Actions::ScreenTapAction;
 using action_test::kSinkBase;
 
-constexpr float kPixelsPerUnit = 720.0f / 29.0f;
-Vector2 ScreenAt(float x, float y) { return {640 + x * kPixelsPerUnit, 360 + y * kPixelsPerUnit}; }
+using action_test::ScreenAt;
 
 constexpr int kSpawner = 1, kScreenTap = 2, kFlower = 10;
 
