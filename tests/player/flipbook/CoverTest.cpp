@@ -102,17 +102,27 @@ TEST(FlipBookCover, AFinishedTurnLiesExactlyOnTheLandingPage) {
     }
 }
 
+// An open book at its middle with a page turning at pagesProgress.
+Cover OpenBookTurning(Cover::FlipSide side, float pagesProgress) {
+    Cover cover;
+    cover.progress = 0.0f;
+    cover.bookProgress = 0.5f;
+    cover.flipSide = side;
+    cover.pagesProgress = pagesProgress;
+    cover.Update();
+    return cover;
+}
+
+const std::array<Vector3, Cover::GRID>& Leaving(const Cover& cover) {
+    return cover.flipSide == Cover::FlipSide::right2left ? cover.rightXY : cover.leftXY;
+}
+
 TEST(FlipBookCover, AnUntouchedTurningPageIsFlatAndUpright) {
     for (auto side : {Cover::FlipSide::right2left, Cover::FlipSide::left2right}) {
         SCOPED_TRACE(static_cast<int>(side));
-        Cover cover;
-        cover.progress = 0.0f;
-        cover.bookProgress = 0.5f;
-        cover.flipSide = side;
-        cover.pagesProgress = 0.0f;
-        cover.Update();
+        Cover cover = OpenBookTurning(side, 0.0f);
         EXPECT_NEAR(cover.flipPageAngle, 0.0f, 1e-4f);
-        const auto& leaving = side == Cover::FlipSide::right2left ? cover.rightXY : cover.leftXY;
+        const auto& leaving = Leaving(cover);
         for (int g = 0; g < Cover::GRID; ++g) ExpectNear(cover.flippingVertices[g], leaving[g], 1e-6f);
     }
 }
@@ -120,14 +130,9 @@ TEST(FlipBookCover, AnUntouchedTurningPageIsFlatAndUpright) {
 TEST(FlipBookCover, ATurningPageStaysBoundAtTheSpineAndLiftsOffThePage) {
     for (auto side : {Cover::FlipSide::right2left, Cover::FlipSide::left2right}) {
         SCOPED_TRACE(static_cast<int>(side));
-        Cover cover;
-        cover.progress = 0.0f;
-        cover.bookProgress = 0.5f;
-        cover.flipSide = side;
-        cover.pagesProgress = 0.5f;
-        cover.Update();
+        Cover cover = OpenBookTurning(side, 0.5f);
         EXPECT_TRUE(cover.flippingPageVisible);
-        const auto& leaving = side == Cover::FlipSide::right2left ? cover.rightXY : cover.leftXY;
+        const auto& leaving = Leaving(cover);
         for (int j = 0; j <= Cover::ROWS; ++j)
             ExpectNear(cover.flippingVertices[Cover::GridIndex(0, j)], leaving[Cover::GridIndex(0, j)], 1e-5f);
         // Half way the free edge stands well above the book (towards -z).
