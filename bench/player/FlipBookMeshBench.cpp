@@ -29,6 +29,22 @@ void BM_PageBlockRebuildMidTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_PageBlockRebuildMidTurn);
 
+// The stacks and visible pages alone (the cover opening over a resting page block).
+void BM_PageBlockRebuildResting(benchmark::State& state) {
+    Cover cover;
+    cover.progress = 0.0f;
+    cover.Update();
+    float b = 0.0f;
+    for (auto _ : state) {
+        b += 0.01f;
+        if (b > 1.0f) b = 0.0f;
+        cover.bookProgress = b;
+        benchmark::DoNotOptimize(cover.Update());
+        benchmark::DoNotOptimize(cover.pageVertices.data());
+    }
+}
+BENCHMARK(BM_PageBlockRebuildResting);
+
 void BM_CopyPageBlockArrays(benchmark::State& state) {
     Cover source;
     source.progress = 0.0f;
