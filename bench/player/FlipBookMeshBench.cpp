@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
 #include "player/flipbook/Cover.h"
 
 namespace {
@@ -66,3 +67,12 @@ void BM_CopyPageBlockArrays(benchmark::State& state) {
 BENCHMARK(BM_CopyPageBlockArrays);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
+        reporter.Ratio("page block and turning page rebuild mid-turn / copying their arrays",
+                       "BM_PageBlockRebuildMidTurn", "BM_CopyPageBlockArrays", "peer, goal at most 3x");
+        reporter.Ratio("resting page block rebuild / copying the arrays", "BM_PageBlockRebuildResting",
+                       "BM_CopyPageBlockArrays", "peer, goal at most 3x");
+    });
+}
