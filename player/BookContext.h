@@ -124,6 +124,9 @@ public:
     std::function<std::shared_ptr<engine::Font>()> textFont;
     // The fonts a book's floating texts may name; the engine's default font when the host gives none.
     std::vector<std::shared_ptr<engine::Font>> fonts;
+    // The overlay buttons' click, played by the controller at the sound-effect volume; unset, the
+    // buttons are silent.
+    std::function<void()> playClickSound;
 };
 
 }  // namespace ViziVuzuza

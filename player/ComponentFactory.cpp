@@ -14,13 +14,17 @@
 #include "player/components/KaraokeComponent.h"
 #include "player/components/MaskComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/PagesPanelComponent.h"
 #include "player/components/ParticlesComponent.h"
+#include "player/components/ScrollButtonComponent.h"
+#include "player/components/ScrollComponent.h"
 #include "player/components/SplineComponent.h"
 #include "player/components/TapZoneComponent.h"
 #include "player/components/TimelineComponent.h"
 #include "player/components/UITextComponent.h"
 #include "player/components/VelquinPrefabComponent.h"
 #include "player/components/VideoComponent.h"
+#include "player/minigames/MazeComponent.h"
 
 namespace ViziVuzuza {
 
@@ -46,7 +50,7 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"glow_mesh", &Add<Components::GlowMeshComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"ui_text", &Add<Components::UITextComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
-    ComponentFactory::Kind{"scroll_button", nullptr, nullptr},    // ScrollButtonComponent
+    ComponentFactory::Kind{"scroll_button", &Add<Components::ScrollButtonComponent>, nullptr},
     ComponentFactory::Kind{"anchor", &Add<Components::AnchorComponent>, nullptr},
     ComponentFactory::Kind{"button", &Add<Components::ButtonComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) {
@@ -56,18 +60,19 @@ constexpr std::array kinds{
     ComponentFactory::Kind{"spline", &Add<Components::SplineComponent>, nullptr},
     ComponentFactory::Kind{"velquin_prefab", &Add<Components::VelquinPrefabComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"frame_animation", &Add<Components::FrameAnimationComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.frameAnimationComponent = static_cast<Components::FrameAnimationComponent*>(c); }},
-    ComponentFactory::Kind{"maze_component", nullptr, nullptr},   // MazeComponent: mazeComponent
+    ComponentFactory::Kind{"maze_component", &Add<Components::MazeComponent>,
+                           [](BaseBehaviour& o, Components::BaseComponent* c) { o.mazeComponent = static_cast<Components::MazeComponent*>(c); }},
     ComponentFactory::Kind{"camera", &Add<Components::CameraComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { o.cameraComponent = static_cast<Components::CameraComponent*>(c); }},
     ComponentFactory::Kind{"mesh", &Add<Components::MeshComponent>,
                            [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"video", &Add<Components::VideoComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
-    ComponentFactory::Kind{"scroll", nullptr, nullptr},           // ScrollComponent: meshComponent
+    ComponentFactory::Kind{"scroll", &Add<Components::ScrollComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"particles", &Add<Components::ParticlesComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.particlesComponent = static_cast<Components::ParticlesComponent*>(c); }},
     ComponentFactory::Kind{"audio", &Add<Components::AudioComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.audioComponent = static_cast<Components::AudioComponent*>(c); }},
     ComponentFactory::Kind{"karaoke", &Add<Components::KaraokeComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.karaokeComponent = static_cast<Components::KaraokeComponent*>(c); }},
     ComponentFactory::Kind{"mask", &Add<Components::MaskComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { o.maskComponent = static_cast<Components::MaskComponent*>(c); }},
-    ComponentFactory::Kind{"pages_panel", nullptr, nullptr},      // PagesPanelComponent: meshComponent
+    ComponentFactory::Kind{"pages_panel", &Add<Components::PagesPanelComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); }},
     ComponentFactory::Kind{"tapzone", &Add<Components::TapZoneComponent>, [](BaseBehaviour& o, Components::BaseComponent* c) { SetMesh(o, c); o.tapZoneComponent = static_cast<Components::TapZoneComponent*>(c); }},
 };
 

@@ -22,6 +22,7 @@
 #include "player/Node.h"
 #include "player/actions/PopupAction.h"
 #include "player/actions/SceneAction.h"
+#include "player/AugmentedReality.h"
 #include "player/PlayerStoreBinding.h"
 #include "player/PopupCanvas.h"
 #include "player/Project.h"
@@ -62,6 +63,7 @@ void Player::Awake() {
 
 void Player::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (augmentedReality) augmentedReality->player = nullptr;
     SettingsBehaviour::OnDestroy();
 }
 
@@ -258,6 +260,26 @@ void Player::ShowFirstPage(const TablePtr& hostState, Completion onComplete) {
     Scene* first = pageIndex >= 0                 ? project->pages[static_cast<size_t>(pageIndex)]
                    : project->mainMenuScene       ? project->mainMenuScene
                                                   : project->pages.front();
+    if (project->IsAugmentedReality && !arDefaultPainting) {
+        // Printed pages: the bridge opens a page when the tracker sees it.
+        if (!augmentedReality) {
+            augmentedReality = AugmentedReality::Create(this);
+            augmentedReality->LoadProjectMarkers();
+            disableAugmentedReality = true;
+        } else if (!augmentedReality->IsActive()) {
+            augmentedReality->SetIsActive(true);
+            augmentedReality->SetIsPaused(false);
+            augmentedReality->LoadProjectMarkers();
+            disableAugmentedReality = true;
+        } else {
+            disableAugmentedReality = false;
+        }
+        engine::Log::Info("Book \"" + HashtableExtensions::GetString(*data, "name") + "\" (" + projectId +
+                          ") opened; its pages open as their printed pages are seen");
+        if (onComplete) onComplete();
+        CallLocalizeEvent();
+        return;
+    }
     engine::Log::Info("Book \"" + HashtableExtensions::GetString(*data, "name") + "\" (" + projectId +
                       ") opened at " + first->entity()->name);
     SwitchToScene(first, std::move(onComplete), false);
@@ -375,6 +397,15 @@ void Player::Unload(std::function<void()> onComplete) {
         return;
     }
     busy = true;
+    // The bridge this load switched on goes off with the book.
+    if (disableAugmentedReality && augmentedReality && augmentedReality->entity()->activeInHierarchy()) {
+        disableAugmentedReality = false;
+        AugmentedReality* bridge = augmentedReality;
+        bridge->Unload(true);
+        bridge->ClearAll();
+        bridge->SetIsActive(false);
+        bridge->SetIsPaused(false);
+    }
     // A running switch (a page turn, or the first page of a book whose pictures are still on their
     // way) finishes first: tearing its asset task down would leave it, and the load that started it,
     // waiting for ever.

@@ -17,6 +17,7 @@
 #include "player/SettingsBehaviour.h"
 
 namespace engine {
+class AudioClip;
 class AudioMixer;
 class AudioMixerGroup;
 class Entity;
@@ -27,6 +28,8 @@ class Book;
 }
 
 namespace ViziVuzuza {
+
+class AugmentedReality;
 
 class AssetsManager;
 class AudioManager;
@@ -81,11 +84,17 @@ public:
     // The overlays above the pages and above popup scenes; Initialize makes them when missing.
     HUD* hud = nullptr;
     HUD* popupHud = nullptr;
+    // The overlay buttons' click (a short built-in tick unless the host sets one).
+    std::shared_ptr<engine::AudioClip> clickSound;
     // Shared materials and drawing order; a host may set them up beside the player, else Load adds them.
     MaterialPool*& materialPool = bookContext.materialPool;
     RenderOrderManager*& renderOrderManager = bookContext.renderOrderManager;
     DateTime builtTime;
     TablePtr& state = bookContext.state;  // the state table shared with the host; none while closed
+    // The augmented-reality bridge, made on the first augmented-reality book and kept; this load
+    // switched it on (so Unload switches it off).
+    AugmentedReality* augmentedReality = nullptr;
+    bool disableAugmentedReality = false;
     bool readMyself = false;
     bool loading = false;  // a switch, popup show or hide, reset or scene unload is running
     bool busy = false;     // a load, unload or language reload is running

@@ -53,6 +53,7 @@ Scene* Project::SceneById(int32_t sceneId) const {
 }
 
 void Project::UpdatePages() {
+    ++pagesVersion;
     pages.clear();
     for (Scene* s : scenes)
         if (s->isEnabled && s->type != Scene::Type::HUD) pages.push_back(s);

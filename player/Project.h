@@ -26,6 +26,8 @@ public:
     std::string uuid;
     std::vector<Scene*> scenes;  // record order
     std::vector<Scene*> pages;
+    // Counts the page list's rebuilds, so views of it (the pages panel) see when to lay out again.
+    uint32_t pagesVersion = 0;
     Scene* mainMenuScene = nullptr;
     Scene* hudScene = nullptr;
     Scene* hudPopupScene = nullptr;

@@ -59,6 +59,12 @@ Scene::Type Scene::TypeFromString(std::string_view text) {
     return Type::MainMenu;
 }
 
+std::vector<std::string_view> Scene::TypeRecordNames() {
+    std::vector<std::string_view> names;
+    for (const TypeEntry& t : typeNames) names.push_back(t.record);
+    return names;
+}
+
 const char* Scene::TypeName(Type type) {
     for (const auto& t : typeNames)
         if (t.type == type) return t.name;

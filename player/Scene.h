@@ -60,6 +60,8 @@ public:
 
     // Record strings; anything unrecognised gives MainMenu, All and Default.
     static Type TypeFromString(std::string_view text);
+    // Every record "type" a scene may have, in table order (for checks and messages).
+    static std::vector<std::string_view> TypeRecordNames();
     static Filter FilterFromString(std::string_view text);
     static Transition TransitionFromString(std::string_view text);
     static const char* TypeName(Type type);

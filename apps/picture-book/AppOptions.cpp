@@ -23,7 +23,7 @@ const char* AppOptions::Usage() {
     return "usage: picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]\n"
            "                    [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]\n"
            "                    [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]\n"
-           "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL]\n"
+           "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]\n"
            "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
            "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
            "write the screenshot (.png or .jpg) and keep no settings unless --data names a folder.\n"
@@ -85,6 +85,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             }
             out.width = w;
             out.height = h;
+        } else if (a == "--markers") {
+            if (!value(out.markers)) return false;
         } else if (a == "--dev") {
             out.dev = true;
         } else if (a == "--dev-server") {

@@ -10,7 +10,7 @@ namespace app {
 //   picture-book [--headless] [--frames N] [--screenshot PATH] [--data DIR] [--cache DIR]
 //                [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]
 //                [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]
-//                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL]
+//                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120 after the book opened; a window runs until closed
@@ -29,6 +29,7 @@ struct AppOptions {
     std::string page;       // headless: the page (number from 0, or name) to go to once the book opened
     std::string locale;     // the book's language instead of the stored or the book's own
     std::string audioOut;   // headless: the run's mixed sound, as a 16-bit WAV file
+    std::string markers;     // marker events for an augmented-reality book (the scripted tracker's file)
     bool dev = false;        // the developer host instead of opening the book at once
     std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER
     bool help = false;

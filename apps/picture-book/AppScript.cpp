@@ -13,6 +13,7 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/ScriptedMarkerTracker.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "player/Player.h"
@@ -129,9 +130,17 @@ std::string ParseStep(const std::vector<std::string>& w, Step& step) {
         if (step.what == "page" && (n != 3 || !ParseCount(w[2], step.index))) return "expect page takes a page number (from 0)";
         step.name = Rest(w, 2);
     } else if (verb == "marker") {
-        return "this player has no augmented-reality bridge yet, so marker steps cannot run";
+        step.kind = Step::Kind::Marker;
+        if ((n != 3 && n != 5) || (w[1] != "found" && w[1] != "lost") || (w[1] == "lost" && n != 3))
+            return "marker takes \"found NAME [WIDTH HEIGHT]\" or \"lost NAME\"";
+        step.what = w[1];
+        step.name = w[2];
+        step.x1 = step.y1 = 100;
+        if (n == 5 && (!ParseCoordinate(w[3], step.x1, step.percent1) || !ParseCoordinate(w[4], step.y1, step.percent2) ||
+                       step.percent1 || step.percent2 || step.x1 <= 0 || step.y1 <= 0))
+            return "a marker's width and height are numbers above 0";
     } else {
-        return "unknown step \"" + verb + "\" (wait, tap, drag, back, page, scene, menu, popup, close-popup, screenshot, pages, expect)";
+        return "unknown step \"" + verb + "\" (wait, tap, drag, back, page, scene, menu, popup, close-popup, screenshot, pages, marker, expect)";
     }
     return {};
 }
@@ -242,6 +251,7 @@ public:
                 }
                 return true;
             }
+            case Step::Kind::Marker: return Marker(step, error);
             case Step::Kind::Expect: return Expect(step, error);
         }
         return true;
@@ -307,6 +317,26 @@ private:
         for (int i = 0; i < kSwitchLimitFrames && !done; ++i)
             if (!Frames(1, error)) return false;
         if (!done) return Fail(error, "the switch did not end within 20 s (or the player refused it)");
+        return Settle(error);
+    }
+
+    // A printed page comes into or goes out of view, through the process's scripted tracker; then
+    // frames until the bridge has done with it.
+    bool Marker(const Step& step, std::string& error) {
+        if (!player_.project || !player_.project->IsAugmentedReality)
+            return Fail(error, "the book is not an augmented-reality book");
+        auto* tracker = dynamic_cast<engine::ScriptedMarkerTracker*>(&engine::MarkerTracker::Current());
+        if (!tracker) return Fail(error, "the marker tracker of this run takes no scripted events");
+        engine::ScriptedMarkerTracker::Event event;
+        event.kind = step.what == "found" ? engine::ScriptedMarkerTracker::Event::Kind::Found
+                                          : engine::ScriptedMarkerTracker::Event::Kind::Lost;
+        event.projectId = player_.projectId;
+        event.name = step.name;
+        event.size = {step.x1, step.y1};
+        tracker->Queue(event);
+        for (int i = 0; i < kSwitchLimitFrames && !tracker->idle(); ++i)
+            if (!Frames(1, error)) return false;
+        if (!tracker->idle()) return Fail(error, "no augmented-reality bridge took the marker");
         return Settle(error);
     }
 

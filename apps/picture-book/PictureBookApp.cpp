@@ -21,6 +21,7 @@
 #include "engine/input/Screen.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/ScriptedMarkerTracker.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/RenderSystem.h"
@@ -206,6 +207,15 @@ bool PictureBookApp::Start(std::string& error) {
             engine::Log::Info("picture-book: a link was tapped; headless runs open no links");
             return true;
         });
+    if (!options_.markers.empty()) {
+        // This desktop has no camera tracker: printed pages come and go as the file says.
+        auto* tracker = dynamic_cast<engine::ScriptedMarkerTracker*>(&engine::MarkerTracker::Current());
+        if (!tracker || !tracker->Load(options_.markers, error)) {
+            if (error.empty()) error = "--markers " + options_.markers + ": this run's marker tracker takes no file";
+            else error = "--markers " + error;
+            return false;
+        }
+    }
     if (options_.backend == "null" && options_.headless)
         engine::Log::Warning("picture-book: --backend null draws nothing: its frames and screenshots are blank");
 

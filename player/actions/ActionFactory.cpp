@@ -27,6 +27,10 @@
 #include "player/actions/InstantiateAction.h"
 #include "player/actions/InstantiateGroupAction.h"
 #include "player/actions/KaraokeAction.h"
+#include "player/actions/MazeOnCollisionAction.h"
+#include "player/actions/MazeOnCompleteAction.h"
+#include "player/actions/MazeOnSolveAction.h"
+#include "player/actions/MazeToggleCollisionAction.h"
 #include "player/actions/MessageReceiverAction.h"
 #include "player/actions/MoveByPathAction.h"
 #include "player/actions/OpenURL.h"
@@ -91,10 +95,10 @@ constexpr std::array kinds{
     ActionFactory::Kind{"Instantiate", &Make<InstantiateAction>},
     ActionFactory::Kind{"InstantiateGroup", &Make<InstantiateGroupAction>},
     ActionFactory::Kind{"Karaoke", &Make<KaraokeAction>},
-    ActionFactory::Kind{"MazeOnCollision", nullptr},      // MazeOnCollisionAction
-    ActionFactory::Kind{"MazeOnComplete", nullptr},       // MazeOnCompleteAction
-    ActionFactory::Kind{"MazeOnSolve", nullptr},          // MazeOnSolveAction
-    ActionFactory::Kind{"MazeToggleCollision", nullptr},  // MazeToggleCollisionAction
+    ActionFactory::Kind{"MazeOnCollision", &Make<MazeOnCollisionAction>},
+    ActionFactory::Kind{"MazeOnComplete", &Make<MazeOnCompleteAction>},
+    ActionFactory::Kind{"MazeOnSolve", &Make<MazeOnSolveAction>},
+    ActionFactory::Kind{"MazeToggleCollision", &Make<MazeToggleCollisionAction>},
     ActionFactory::Kind{"Move", &Make<MoveByPathAction>},
     ActionFactory::Kind{"Particle", &Make<ParticlesAction>},
     ActionFactory::Kind{"Popup", &Make<PopupAction>},

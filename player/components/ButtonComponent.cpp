@@ -27,6 +27,8 @@
 #include "player/components/CameraComponent.h"
 #include "player/components/PhysicsRaycaster2D.h"
 #include "player/components/UITextComponent.h"
+#include "player/hud/PanelMovement.h"
+#include "player/hud/PanelToggle.h"
 
 namespace ViziVuzuza::Components {
 
@@ -254,6 +256,33 @@ void ButtonComponent::AutoAnchor(bool portrait) {
     }
     (void)p0;
     t.SetPosition(Vector3(dx + a, dy + b, t.position().z));
+    UpdatePanelMovementPosition();
+}
+
+// --- Overlay panels -----------------------------------------------------------------------------
+
+void ButtonComponent::UpdatePanelMovementPosition() {
+    PanelMovement* panel = panelMovement.get();
+    if (!panel) return;
+    const Vector3 closed = transform().localPosition();
+    panel->SetPositions(closed, closed + movement);
+}
+
+void ButtonComponent::AttachPanel() {
+    engine::Entity* object = entity();
+    if (type == Type::Panel) {
+        PanelMovement* panel = object->GetBehaviour<PanelMovement>();
+        if (!panel) panel = object->AddBehaviour<PanelMovement>();
+        panel->SetNode(node);
+        panelMovement = engine::Handle<PanelMovement>(panel);
+        UpdatePanelMovementPosition();
+        panel->linkedPanelIds = linkedPanelIds;
+    } else if (type == Type::TogglePanel) {
+        PanelToggle* toggle = object->GetBehaviour<PanelToggle>();
+        if (!toggle) toggle = object->AddBehaviour<PanelToggle>();
+        toggle->SetNode(node);
+        toggle->type = fadeType == 0 ? PanelToggle::Type::Fade : PanelToggle::Type::MoveFromCenter;
+    }
 }
 
 // --- Sound switches -----------------------------------------------------------------------------
@@ -306,6 +335,10 @@ void ButtonComponent::OnPointerClick(engine::PointerEventData& eventData) {
     if (context->controller->Switching() || (context->assetsManager && context->assetsManager->Loading())) return;
     if (eventData.dragging) return;
     isOver = false;
+    const Scene* scene = GetScene();
+    if (scene && scene->type == Scene::Type::HUD && context->audioManager && context->audioManager->Get("SoundFX") &&
+        context->playClickSound)
+        context->playClickSound();
     Click();
 }
 
@@ -468,6 +501,7 @@ void ButtonComponent::Reset() {
     if (scene && scene->sceneCamera)
         AutoAnchor(context && context->screenOrientationManager &&
                    context->screenOrientationManager->orientation == ScreenOrientationManager::ScreenOrientation::Portrait);
+    AttachPanel();
 }
 
 void ButtonComponent::OnEnable() {
@@ -481,6 +515,7 @@ void ButtonComponent::OnEnable() {
     }
     AutoAnchor(context && context->screenOrientationManager &&
                context->screenOrientationManager->orientation == ScreenOrientationManager::ScreenOrientation::Portrait);
+    UpdatePanelMovementPosition();
 }
 
 void ButtonComponent::OnDisable() {

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/EventInterfaces.h"
 #include "player/components/MeshComponent.h"
+
+namespace ViziVuzuza {
+class PanelMovement;
+}
 
 namespace ViziVuzuza::Components {
 
@@ -76,6 +81,8 @@ public:
     bool safeAreaEnabled = false;
     std::vector<std::string> tags;
     int32_t karaokeIndex = -1;
+    // The sliding panel a Panel button drives (made at the first scene entry).
+    engine::Handle<PanelMovement> panelMovement;
 
     void Initialize(const TablePtr& data) override;
     void Reset() override;
@@ -93,6 +100,8 @@ public:
     // position moved by the aspect correction).
     void AutoAnchor(bool portrait);
     void AudioStateChange(const std::string& tag, bool value);
+    // The sliding panel closes where the button stands and opens `movement` away from there.
+    void UpdatePanelMovementPosition();
 
     void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnPointerEnter(engine::PointerEventData& eventData) override;
@@ -116,6 +125,8 @@ private:
     UITextComponent* EnclosingTextBox() const;
     bool AllTagsOn() const;
     void SetPageHighlight(bool pressed);
+    // A Panel button's sliding panel or a TogglePanel button's toggle, found or added.
+    void AttachPanel();
 
     int audioToken_ = 0;
 };

@@ -29,6 +29,9 @@
 #include "player/Scene.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/FontUpdateTracker.h"
+#include "player/components/ScrollButtonComponent.h"
+#include "player/components/ScrollComponent.h"
+#include "player/components/ScrollInertia.h"
 #include "player/render/MaterialPool.h"
 
 namespace ViziVuzuza::Components {
@@ -341,7 +344,8 @@ void UITextComponent::SetProgress(float value, bool force) {
     if (value < 0) v = value / 3;
     else if (value > 1) v = 1 + (value - 1) / 3;
     SetScrollPosition(minValue + v * (maxValue - minValue));
-    (void)scrollButton;  // the scroll handles follow once they exist
+    for (ScrollButtonComponent* handle : {scrollButton, expandedScrollButton})
+        if (handle) handle->SetProgress(v);
 }
 
 void UITextComponent::SetScrollPosition(float f) {
@@ -378,8 +382,14 @@ void UITextComponent::SetScrollPosition(float f) {
 }
 
 void UITextComponent::UpdateScrollVisibility() {
-    // The scroll handles register themselves once they are built; without them there is nothing
-    // to show or hide.
+    for (ScrollButtonComponent* handle : {scrollButton, expandedScrollButton}) {
+        if (!handle) continue;
+        if (engine::Transform* parent = handle->transform().parent()) parent->entity()->SetActive(maxValue != minValue);
+        if (handle->scrollPanel && handle->scrollPanel->node) {
+            handle->scrollPanel->node->SetVisible(true);
+            handle->scrollPanel->node->SetOpacity(1);
+        }
+    }
 }
 
 void UITextComponent::UpdateClipping() {
@@ -592,22 +602,8 @@ void UITextComponent::Update() {
     }
 
     const float dt = engine::Time::deltaTime();
-    if (scrolling) {
-        speed = speed + (progress - prevProgress - speed) * 0.5f;
-        prevProgress = progress;
-    } else {
-        speed *= 0.95f;
-        float q = progress + speed;
-        if (q < 0) {
-            speed *= 0.9f;
-            q -= q * Clamp01(dt * 10);
-        } else if (q > 1) {
-            speed *= 0.9f;
-            q -= (q - 1) * Clamp01(dt * 10);
-        }
-        if (q != progress) SetProgress(q, false);
-        if (std::fabs(speed) < 0.001f) speed = 0;
-    }
+    if (const float q = ScrollInertia::Step(scrolling, progress, prevProgress, speed, dt); q != progress)
+        SetProgress(q, false);
 
     if ((clipFadeCurrent - clipFadeTarget).SqrMagnitude() >= 1e-10f) {
         clipFadeCurrent = Vector4::Lerp(clipFadeCurrent, clipFadeTarget, Clamp01(dt * 25));

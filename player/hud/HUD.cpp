@@ -1,8 +1,12 @@
 #include "player/hud/HUD.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Entity.h"
 #include "engine/math/Color.h"
 #include "engine/text/Font.h"
@@ -14,7 +18,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "foundation/misc/ComponentExtensions.h"
 #include "foundation/tween/Tween.h"
+#include "player/AudioManager.h"
 #include "player/Player.h"
 #include "player/PlayerStoreBinding.h"
 #include "player/hud/Hint.h"
@@ -148,6 +154,34 @@ void HUD::CreateOverlays(Player& player) {
         (*slot)->owner_ = engine::Handle<engine::Behaviour>(&player);
         (*slot)->owned_ = true;
     }
+    ConnectClickSound(player);
+}
+
+std::shared_ptr<engine::AudioClip> HUD::MakeClickSound() {
+    constexpr int Rate = 44100;
+    constexpr int Length = Rate * 3 / 100;  // 30 ms
+    std::vector<float> samples(Length);
+    for (int i = 0; i < Length; ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        samples[static_cast<size_t>(i)] = 0.6f * std::exp(-t * 180) * std::sin(2 * 3.14159265f * 1800 * t);
+    }
+    auto clip = engine::AudioClip::Create("click", Length, 1, Rate, false);
+    if (clip) clip->SetData(samples, 0);
+    return clip;
+}
+
+void HUD::ConnectClickSound(Player& player) {
+    if (!player.clickSound) player.clickSound = MakeClickSound();
+    if (player.bookContext.playClickSound) return;
+    engine::Handle<Player> owner(&player);
+    player.bookContext.playClickSound = [owner] {
+        Player* p = owner.get();
+        if (!p || !p->clickSound) return;
+        const PlayerStoreBinding* binding = p->playerStoreBinding ? p->playerStoreBinding : PlayerStoreBinding::instance;
+        const float host = binding ? binding->soundFxVolume : 1.0f;
+        const float tag = p->audioManager ? p->audioManager->VolumeByTag("SoundFX") : 1.0f;
+        ComponentExtensions::PlaySound(p, p->clickSound, host * tag);
+    };
 }
 
 void HUD::LateUpdate() {

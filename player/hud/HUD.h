@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
+class AudioClip;
 class Canvas;
 class CanvasGroup;
 class Entity;
@@ -52,6 +55,11 @@ public:
     // The player's two overlays, made under its object when it has none yet: `hud` for the pages
     // and `popupHud`, drawn above it, for popup scenes.
     static void CreateOverlays(Player& player);
+    // The overlay buttons' click: the player's clip on the player's object at the host's
+    // sound-effect volume times the "SoundFX" tag's.
+    static void ConnectClickSound(Player& player);
+    // A short tick, the click when the host gives none.
+    static std::shared_ptr<engine::AudioClip> MakeClickSound();
 
     // The shell's loading screen, through the host binding (nothing shows without a shell).
     void SetLoading(bool value);

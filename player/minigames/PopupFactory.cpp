@@ -4,7 +4,9 @@
 
 #include "engine/core/Entity.h"
 #include "player/minigames/CustomPopup.h"
+#include "player/minigames/JigsawPopup.h"
 #include "player/minigames/MatchGamePopup.h"
+#include "player/minigames/MazePopup.h"
 #include "player/minigames/PipePopup.h"
 
 namespace ViziVuzuza::Popups {
@@ -18,10 +20,10 @@ BasePopup* Add(engine::Entity& entity) {
 
 constexpr std::array kinds{
     PopupFactory::Kind{"custom", &Add<CustomPopup>},
-    PopupFactory::Kind{"jigsaw", nullptr},      // JigsawPopup
+    PopupFactory::Kind{"jigsaw", &Add<JigsawPopup>},
     PopupFactory::Kind{"pipe", &Add<PipePopup>},
     PopupFactory::Kind{"match_game", &Add<MatchGamePopup>},
-    PopupFactory::Kind{"maze", nullptr},        // MazePopup
+    PopupFactory::Kind{"maze", &Add<MazePopup>},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Shader.h"
+#include "player/render/ScrollShaders.h"
 
 namespace ViziVuzuza {
 namespace {
@@ -174,6 +175,7 @@ void BookShaders::Register() {
         engine::Shader::Register(Book("ViziVuzuza/Default", false));
         engine::Shader::Register(Book("ViziVuzuza/DefaultPopup", true));
         engine::Shader::Register(Font());
+        ScrollShaders::Register();
         engine::Shader::Register(Karaoke("ViziVuzuza/Karaoke", false));
         engine::Shader::Register(Karaoke("ViziVuzuza/KaraokePopup", true));
         for (const char* family : {"ViziVuzuza/Glow", "ViziVuzuza/GlowPopup"})

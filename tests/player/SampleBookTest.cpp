@@ -1,14 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
-#include "foundation/data/BOR.h"
-#include "foundation/data/LZF.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerInputModule.h"
@@ -17,6 +14,7 @@
 #include "player/minigames/CustomPopup.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "tests/player/components/ComponentTestSupport.h"
+#include "tests/samples/SamplePackage.h"
 
 namespace {
 
@@ -24,16 +22,11 @@ using namespace PlayerTest;
 using ViziVuzuza::Project;
 using ViziVuzuza::Scene;
 
-// A sample book's record as the build packed it (its pictures and narration are made at build
-// time, so the source alone is not the whole book).
 TablePtr ReadSample(const std::string& name) {
-    std::ifstream in(std::string(PB_BINARY_DIR) + "/samples/" + name + "/out.datalzf", std::ios::binary);
-    const std::vector<uint8_t> packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const EncodeResult plain = LZF::Decompress(packed);
-    EXPECT_TRUE(plain) << name << ": " << plain.Message();
-    const DecodeResult decoded = BOR::Decode(plain.value);
-    EXPECT_TRUE(decoded) << name << ": " << decoded.Message();
-    return decoded ? decoded.value.AsTable() : nullptr;
+    std::string error;
+    TablePtr record = ReadSamplePackage(name, error);
+    EXPECT_TRUE(record) << error;
+    return record;
 }
 
 // The sample book that ships with the sources must keep opening.

@@ -6,12 +6,14 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unistd.h>
 
 #include "engine/platform/ZipArchive.h"
 #include "foundation/data/BOR.h"
 #include "foundation/data/LZF.h"
 #include "tools/bookpack/BookCatalogue.h"
+#include "tools/bookpack/BookCheck.h"
 #include "tools/bookpack/TypedJson.h"
 
 namespace fs = std::filesystem;
@@ -22,7 +24,8 @@ const char* kUsage =
     "usage:\n"
     "  bookpack decode FILE\n"
     "  bookpack encode IN.json OUT [--lzf]\n"
-    "  bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle] [--with DIR]...\n"
+    "  bookpack build SRC_DIR OUT_DIR [--lzf] [--bundle] [--strict] [--with DIR]...\n"
+    "  bookpack check SRC_DIR [--with DIR]...\n"
     "  bookpack catalogue SRC_DIR... OUT_DIR [--language NAME:CODE]... [--version N]\n";
 
 bool ReadAll(const fs::path& path, std::vector<uint8_t>& bytes) {
@@ -112,6 +115,8 @@ constexpr int kMaxIncludeDepth = 8;
 struct Sources {
     std::vector<fs::path> roots;
     std::set<std::string> included;  // files an "$include" merged into the record
+    BookCheck::Places places;        // "FILE:LINE" of every table read, for the check's findings
+    std::set<std::string> drawings;  // NAME.png for each NAME.svg: pictures the build will render
 
     // A plain file name looked up in the roots in order; empty when none holds it.
     fs::path Find(const std::string& name) const {
@@ -155,8 +160,16 @@ DecodeResult ReadWithIncludes(const fs::path& file, Sources& sources, int depth)
     std::vector<uint8_t> bytes;
     if (!ReadAll(file, bytes)) return DecodeResult::Failure(file.string() + ": cannot read");
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    DecodeResult r = TypedJson::Read(text, IncludeOptions(sources, depth));
-    if (!r) {
+    std::unordered_map<const Hashtable*, size_t> positions;
+    TypedJson::ReadOptions options = IncludeOptions(sources, depth);
+    options.tablePositions = &positions;
+    DecodeResult r = TypedJson::Read(text, options);
+    if (r) {
+        for (const auto& [table, position] : positions) {
+            const std::string lineColumn = TypedJson::LineColumn(text, position);
+            sources.places[table] = file.string() + ":" + lineColumn.substr(0, lineColumn.find(':'));
+        }
+    } else {
         r.reason = file.string() + ":" + TypedJson::LineColumn(text, r.position) + ": " + r.reason;
         r.position = DecodeResult::NoPosition;
     }
@@ -223,7 +236,7 @@ bool AppendSceneFiles(Sources& sources, const fs::path& bookJson, Hashtable& rec
 
 // Every regular file of the roots, by its path inside them, with the root it lies in. Hidden
 // files, links, SVG drawings and the "scenes" folders are left out; a path two roots both hold is an error.
-bool CollectAssets(const Sources& sources, std::map<std::string, fs::path>& assets, std::ostream& err) {
+bool CollectAssets(Sources& sources, std::map<std::string, fs::path>& assets, std::ostream& err) {
     for (const auto& root : sources.roots) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) {
@@ -246,6 +259,8 @@ bool CollectAssets(const Sources& sources, std::map<std::string, fs::path>& asse
                 continue;
             }
             // Drawings are sources the build renders to pictures; the player reads none.
+            if (it->is_regular_file() && rel.extension() == ".svg")
+                sources.drawings.insert(fs::path(rel).replace_extension(".png").generic_string());
             if (!it->is_regular_file() || rel.extension() == ".svg") continue;
             const std::string name = rel.generic_string();
             if (const auto seen = assets.find(name); seen != assets.end()) {
@@ -363,46 +378,102 @@ int BookPack::Encode(const std::string& in, const std::string& outFile, bool lzf
     return 0;
 }
 
-int BookPack::Build(const std::string& sourceDir, const std::string& outDir, bool lzf, std::ostream& out,
-                    std::ostream& err, bool bundle, const std::vector<std::string>& with) {
+namespace {
+
+// The book as its folders give it: the record with its scene files and includes merged, and every
+// file that would go into the package with the folder it lies in.
+struct Gathered {
+    Sources sources;
+    std::map<std::string, fs::path> found;
+    Value record;
+    std::set<std::string> files;  // what the package holds besides the record
+};
+
+bool Gather(const std::string& sourceDir, const std::vector<std::string>& with, const fs::path* target, Gathered& g,
+            std::ostream& err) {
     const fs::path source(sourceDir);
-    const fs::path target(outDir);
     const fs::path bookJson = source / "book.json";
     std::error_code ec;
     if (!fs::is_directory(source, ec)) {
         err << "bookpack: " << sourceDir << ": not a folder\n";
-        return 1;
+        return false;
     }
-    Sources sources;
-    sources.roots.push_back(source);
-    for (const auto& w : with) sources.roots.emplace_back(w);
-    for (const auto& root : sources.roots) {
-        if (Inside(target, root)) {
-            err << "bookpack: " << outDir << ": the package folder must not be inside the source folder "
-                << root.string() << "\n";
-            return 1;
+    g.sources.roots.push_back(source);
+    for (const auto& w : with) g.sources.roots.emplace_back(w);
+    if (target) {
+        for (const auto& root : g.sources.roots) {
+            if (Inside(*target, root)) {
+                err << "bookpack: " << target->string() << ": the package folder must not be inside the source folder "
+                    << root.string() << "\n";
+                return false;
+            }
         }
     }
     // Assets: every regular file beside book.json or in a --with folder, folders kept; links are
     // not followed.
-    std::map<std::string, fs::path> found;
-    if (!CollectAssets(sources, found, err)) return 1;
-
-    Value record;
-    if (!ReadBookJson(bookJson, sources, record, err)) return 1;
-    if (!record.IsTable()) {
+    if (!CollectAssets(g.sources, g.found, err)) return false;
+    if (!ReadBookJson(bookJson, g.sources, g.record, err)) return false;
+    if (!g.record.IsTable()) {
         err << "bookpack: " << bookJson.string() << ": the book record must be an object\n";
+        return false;
+    }
+    if (!AppendSceneFiles(g.sources, bookJson, *g.record.AsTable(), err)) return false;
+    for (const auto& [name, root] : g.found)
+        if (name != "book.json" && !g.sources.included.count(name)) g.files.insert(name);
+    return true;
+}
+
+// Prints the check's warnings, and its notes too when asked (a build only counts them); returns
+// how many warnings there were.
+size_t Report(const Gathered& g, const std::string& sourceDir, bool notes, std::ostream& err) {
+    size_t warnings = 0, skipped = 0;
+    // A drawing stands for the picture the build renders from it, so a source can be checked alone.
+    std::set<std::string> files = g.files;
+    files.insert(g.sources.drawings.begin(), g.sources.drawings.end());
+    for (const BookCheck::Finding& f : BookCheck::Run(*g.record.AsTable(), g.sources.places, files, sourceDir)) {
+        const bool warning = f.severity == BookCheck::Severity::Warning;
+        warnings += warning;
+        if (!warning && !notes) {
+            ++skipped;
+            continue;
+        }
+        err << "bookpack: " << BookCheck::Format(f) << "\n";
+    }
+    if (skipped)
+        err << "bookpack: note: " << sourceDir << " uses kinds this player has not built yet " << skipped
+            << " times (bookpack check lists them)\n";
+    return warnings;
+}
+
+}  // namespace
+
+int BookPack::Check(const std::string& sourceDir, const std::vector<std::string>& with, std::ostream& out,
+                    std::ostream& err) {
+    Gathered g;
+    if (!Gather(sourceDir, with, nullptr, g, err)) return 1;
+    const size_t warnings = Report(g, sourceDir, true, err);
+    out << sourceDir << ": " << (warnings ? std::to_string(warnings) + " warnings" : std::string("no warnings")) << "\n";
+    return warnings ? 1 : 0;
+}
+
+int BookPack::Build(const std::string& sourceDir, const std::string& outDir, bool lzf, std::ostream& out,
+                    std::ostream& err, bool bundle, const std::vector<std::string>& with, bool strict) {
+    const fs::path target(outDir);
+    const fs::path bookJson = fs::path(sourceDir) / "book.json";
+    std::error_code ec;
+    Gathered g;
+    if (!Gather(sourceDir, with, &target, g, err)) return 1;
+    if (const size_t warnings = Report(g, sourceDir, false, err); warnings && strict) {
+        err << "bookpack: " << sourceDir << ": " << warnings << " warnings, and --strict makes them errors: nothing written\n";
         return 1;
     }
+    Value& record = g.record;
     Hashtable& table = *record.AsTable();
-    if (!AppendSceneFiles(sources, bookJson, table, err)) return 1;
+    std::map<std::string, fs::path>& found = g.found;
 
     // book.json and what an "$include" merged into the record are not copied.
-    std::vector<fs::path> assets;
-    for (const auto& [name, root] : found)
-        if (name != "book.json" && !sources.included.count(name)) assets.emplace_back(name);
-    std::set<std::string> present;
-    for (const auto& a : assets) present.insert(a.generic_string());
+    std::vector<fs::path> assets(g.files.begin(), g.files.end());
+    const std::set<std::string>& present = g.files;
     // With --bundle, the files of each group go into its bundle instead of lying loose.
     std::vector<std::pair<std::string, std::vector<std::string>>> groups;
     std::set<std::string> bundled;
@@ -464,6 +535,7 @@ int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::
     std::vector<std::string> with;
     bool lzf = false;
     bool bundle = false;
+    bool strict = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--with") {
@@ -472,6 +544,8 @@ int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::
                 return 2;
             }
             with.push_back(args[++i]);
+        } else if (a == "--strict") {
+            strict = true;
         } else if (a == "--lzf") {
             lzf = true;
         } else if (a == "--bundle") {
@@ -483,12 +557,14 @@ int BookPack::Run(const std::vector<std::string>& args, std::ostream& out, std::
             positional.push_back(a);
         }
     }
-    const bool buildOnly = bundle || !with.empty();
+    const bool buildOnly = bundle || !with.empty() || strict;
     if (positional.size() == 2 && positional[0] == "decode" && !lzf && !buildOnly) return Decode(positional[1], out, err);
     if (positional.size() == 3 && positional[0] == "encode" && !buildOnly)
         return Encode(positional[1], positional[2], lzf, err);
     if (positional.size() == 3 && positional[0] == "build")
-        return Build(positional[1], positional[2], lzf, out, err, bundle, with);
+        return Build(positional[1], positional[2], lzf, out, err, bundle, with, strict);
+    if (positional.size() == 2 && positional[0] == "check" && !lzf && !bundle)
+        return Check(positional[1], with, out, err);
     err << kUsage;
     return 2;
 }

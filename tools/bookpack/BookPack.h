@@ -20,7 +20,13 @@
 //                                          each --with DIR (repeatable) adds a folder whose files
 //                                          join the package as if beside book.json and whose
 //                                          "scenes/*.json" follow SRC_DIR's (a file in two places
-//                                          is an error naming both)
+//                                          is an error naming both); the book is checked
+//                                          first (below), its findings printed as warnings,
+//                                          and with --strict any warning stops the build
+//   bookpack check SRC_DIR [--with DIR]...
+//                                          what the player would refuse, ignore or show wrongly
+//                                          in the book, each with file, line and record id
+//                                          (BookCheck); exit status 1 when there are warnings
 //
 // In book.json and the scene files a table {"$include": "NAME.json"} stands for the typed JSON
 // read from NAME.json, found in SRC_DIR and then the --with folders (a plain name, no folders);
@@ -35,5 +41,8 @@ public:
     static int Decode(const std::string& file, std::ostream& out, std::ostream& err);
     static int Encode(const std::string& in, const std::string& out, bool lzf, std::ostream& err);
     static int Build(const std::string& sourceDir, const std::string& outDir, bool lzf, std::ostream& out,
-                     std::ostream& err, bool bundle = false, const std::vector<std::string>& with = {});
+                     std::ostream& err, bool bundle = false, const std::vector<std::string>& with = {},
+                     bool strict = false);
+    static int Check(const std::string& sourceDir, const std::vector<std::string>& with, std::ostream& out,
+                     std::ostream& err);
 };

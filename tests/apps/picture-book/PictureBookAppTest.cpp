@@ -449,7 +449,7 @@ TEST(AppScriptTest, ABadLineIsRefusedNamingTheFileTheLineAndTheStep) {
     } cases[] = {
         {"wait 3\nwait 0.5s\n# a note\ntap 10 20\ntap 50% 50%\ndrag 0 0 10% 10%\ndrag 1 2 3 4 1s\nback\n"
          "page 2\npage The End\nscene Cover\nmenu\npopup Apples\nclose-popup\nscreenshot a.png\n"
-         "expect scene Page 1\nexpect page 0\nexpect popup none\n",
+         "expect scene Page 1\nexpect page 0\nexpect popup none\nmarker found Page-2\nmarker lost Page-2\n",
          ""},
         {"wait 3\nwait soon\n", "t.script:2: wait soon: wait takes a number of frames or seconds"},
         {"\n\ntap 5\n", "t.script:3: tap 5: tap takes X Y in pixels from the top left, or as X% Y%"},
@@ -460,7 +460,9 @@ TEST(AppScriptTest, ABadLineIsRefusedNamingTheFileTheLineAndTheStep) {
         {"screenshot a.gif", "t.script:1: screenshot a.gif: screenshot writes .png or .jpg"},
         {"expect colour red", "t.script:1: expect colour red: expect takes"},
         {"expect page two", "t.script:1: expect page two: expect page takes a page number"},
-        {"marker found Page-1", "t.script:1: marker found Page-1: this player has no augmented-reality bridge yet"},
+        {"marker found Page-1 20 30", ""},
+        {"marker seen Page-1", "t.script:1: marker seen Page-1: marker takes"},
+        {"marker lost Page-1 20 30", "t.script:1: marker lost Page-1 20 30: marker takes"},
         {"jump 3", "t.script:1: jump 3: unknown step \"jump\""},
         {"back now", "t.script:1: back now: back takes nothing"},
     };

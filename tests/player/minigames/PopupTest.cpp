@@ -93,7 +93,7 @@ TEST_F(Popups, OnlyPopupScenesWithAKnownGameGetABehaviourAndOpen) {
     const std::vector<Case> cases = {
         {"custom", Value("custom"), true},
         {"a kind in another case", Value("Custom"), false},
-        {"a game that is not available", Value("maze"), false},
+        {"a kind no game answers to", Value("puzzle"), false},
         {"not a string", Value(1), false},
         {"missing", Value(), false},
     };

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Lays out a contents page's buttons for every page a book's scene files hold.
+
+A book whose pages are written one file each by several authors cannot keep a hand-made list of
+them in step. Its contents page (a scene file named "*-contents.json") holds a node whose children
+are {"$include": "contents-pages.json"}; this script writes that file: for every scene in the
+book's other "scenes/*.json" files (in name order) that is a page a reader turns to, a button that
+opens it, labelled with the scene's name. Ids come from the contents page's own block of ids.
+
+  contents.py --book SRC_DIR --out DIR [--first-id N] [--tile ART_KEY]
+"""
+
+import argparse
+import glob
+import json
+import math
+import os
+import sys
+
+# Scenes that are not pages of their own: the cover, the overlay, popups, contents pages.
+NOT_PAGES = {"mainmenu", "hud", "hud_popup", "popup", "contents"}
+
+
+def fail(message):
+    print("contents: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def pages(book):
+    found = []
+    for path in sorted(glob.glob(os.path.join(book, "scenes", "*.json"))):
+        if path.endswith("-contents.json"):
+            continue
+        try:
+            with open(path, encoding="utf-8") as f:
+                value = json.load(f)
+        except (OSError, ValueError) as e:
+            fail(f"{path}: {e}")
+        for scene in value if isinstance(value, list) else [value]:
+            if isinstance(scene, dict) and scene.get("type") not in NOT_PAGES and isinstance(scene.get("id"), int):
+                found.append((scene["id"], str(scene.get("name", "Page %d" % scene["id"]))))
+    return found
+
+
+def f32(x):
+    return {"$f32": float(x)}
+
+
+def quad(key, w, h):
+    return {
+        "vertices": [{"$v3": [-w / 2, -h / 2, 0.0]}, {"$v3": [w / 2, -h / 2, 0.0]}, {"$v3": [w / 2, h / 2, 0.0]},
+                     {"$v3": [-w / 2, h / 2, 0.0]}],
+        "uv0": [{"$v2": [0.0, 0.0]}, {"$v2": [1.0, 0.0]}, {"$v2": [1.0, 1.0]}, {"$v2": [0.0, 1.0]}],
+        "indices": [[0, 1, 2, 0, 2, 3]],
+        "materials": [{"key": key}],
+    }
+
+
+def layout(found, first_id, tile):
+    # A grid filling the page below its title: 44 x 21 units of the 52 x 29.25 visible area.
+    n = len(found)
+    cols = max(1, min(6, math.ceil(math.sqrt(n * 2))))
+    rows = max(1, math.ceil(n / cols))
+    cell_w, cell_h = 44.0 / cols, 21.0 / rows
+    w, h = min(13.0, cell_w - 0.8), min(4.0, cell_h - 0.5)
+    font = max(10, min(26, int(h * 24.6 * 0.32)))
+    nodes = []
+    for i, (scene, name) in enumerate(found):
+        x = -22.0 + cell_w * (i % cols + 0.5)
+        y = 8.5 - cell_h * (i // cols + 0.5)
+        nid = first_id + 2 * i
+        nodes.append({
+            "id": nid, "name": name, "position": {"$v3": [round(x, 3), round(y, 3), -0.1]}, "render_order": 2,
+            "components": {"button": {"ui_type": "CONTENTS", "target_scene": scene,
+                                      "normal": quad(tile, w, h), "active": quad(tile + "_active", w, h)}},
+            "nodes": [{
+                "id": nid + 1, "name": "Label", "position": {"$v3": [0.0, 0.0, -0.05]}, "render_order": 3,
+                "components": {"ui_text": {"content": {"default": f"{i + 1}. {name}"}, "font_size": font,
+                                           "font_size_max": font, "size": {"$v2": [round(w * 24.6 * 0.9), round(h * 24.6 * 0.8)]},
+                                           "text_align": "Center", "color": {"$c32": [107, 68, 35, 255]}}},
+            }],
+        })
+    return nodes
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    p.add_argument("--book", required=True, help="the book's source folder")
+    p.add_argument("--out", required=True, help="the folder to write contents-pages.json into")
+    p.add_argument("--first-id", type=int, default=80100, help="the first record id the buttons take")
+    p.add_argument("--tile", default="art/80_tile", help="picture key of a button (and KEY_active)")
+    args = p.parse_args()
+    found = pages(args.book)
+    if len(found) > 400:
+        fail(f"{len(found)} pages do not fit the ids from {args.first_id}")
+    os.makedirs(args.out, exist_ok=True)
+    path = os.path.join(args.out, "contents-pages.json")
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        json.dump(layout(found, args.first_id, args.tile), f, indent=1)
+        f.write("\n")
+    os.replace(path + ".tmp", path)
+
+
+if __name__ == "__main__":
+    main()
