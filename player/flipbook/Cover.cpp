@@ -1,0 +1,398 @@
+#include "player/flipbook/Cover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/math/Mathf.h"
+
+namespace FlipBook {
+
+using engine::Mathf;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kBoardOuterMin = 0.25f, kBoardOuterMax = 3.4f, kBoardOuterY = 2.3625f;
+constexpr float kBoardInnerMin = 0.2815f, kBoardInnerMax = 3.3685f, kBoardInnerY = 2.331f;
+constexpr float kSpineInset = 0.015f;
+constexpr int kSpineStations = 6;
+constexpr int kSpineBase = 32;
+constexpr int kStation = 8;
+
+// Turns p by degrees about pivot in the x-z plane (x = cos, z = sin).
+Vector3 Turn(const Vector3& p, const Vector3& pivot, float degrees) {
+    float a = degrees * Mathf::Deg2Rad;
+    float c = std::cos(a), s = std::sin(a);
+    float dx = p.x - pivot.x, dz = p.z - pivot.z;
+    return {pivot.x + dx * c - dz * s, p.y, pivot.z + dx * s + dz * c};
+}
+
+Vector3 Direction(float degrees) {
+    float a = degrees * Mathf::Deg2Rad;
+    return {std::cos(a), 0.0f, std::sin(a)};
+}
+
+void Quad(std::vector<int32_t>& t, int a, int b, int c, int d, bool flip) {
+    if (flip) std::swap(b, d);
+    t.insert(t.end(), {a, b, c, a, c, d});
+}
+
+}  // namespace
+
+void Cover::TraceCurve(const Vector3& start, float startDegrees, const Vector3& target, Vector3* out) {
+    const float step = PAGE_WIDTH / COLUMNS;
+    float dir = startDegrees * Mathf::Deg2Rad;
+    Vector3 p = start;
+    out[0] = p;
+    for (int k = 1; k <= COLUMNS; ++k) {
+        p.x += std::cos(dir) * step;
+        p.z += std::sin(dir) * step;
+        out[k] = p;
+        float towards = std::atan2(target.z - p.z, target.x - p.x);
+        if (towards > 0.1f) towards -= 2.0f * Mathf::PI;
+        dir += (towards - dir) * 0.4f;
+    }
+}
+
+void Cover::BuildBoardFace(int base, bool left, bool outside, std::vector<int32_t>* triangles) {
+    const float sign = left ? -1.0f : 1.0f;
+    const float zFace = outside ? 0.0f : -0.03f;
+    // The picture reads from its own side: u runs from the spine outwards on a face that is seen
+    // with the spine on its left (left outside, right inside) and the other way on the others.
+    const bool uFromSpine = left == outside;
+    auto put = [&](int i, float ax, float y, float z, float s, float v) {
+        coverVertices[base + i] = {sign * ax, y, z};
+        coverUVs[base + i] = {uFromSpine ? s : 1.0f - s, v};
+    };
+    put(0, kBoardOuterMin, -kBoardOuterY, -0.015f, 0.0f, 0.0f);
+    put(1, kBoardOuterMax, -kBoardOuterY, -0.015f, 1.0f, 0.0f);
+    put(2, kBoardOuterMax, kBoardOuterY, -0.015f, 1.0f, 1.0f);
+    put(3, kBoardOuterMin, kBoardOuterY, -0.015f, 0.0f, 1.0f);
+    put(4, kBoardInnerMin, -kBoardInnerY, zFace, 0.01f, 0.01f);
+    put(5, kBoardInnerMax, -kBoardInnerY, zFace, 0.99f, 0.01f);
+    put(6, kBoardInnerMax, kBoardInnerY, zFace, 0.99f, 0.99f);
+    put(7, kBoardInnerMin, kBoardInnerY, zFace, 0.01f, 0.99f);
+    if (triangles) {
+        // Mirrored in x and facing the other way: the winding flips once for each.
+        bool flip = left != outside;
+        auto& t = *triangles;
+        Quad(t, base + 4, base + 5, base + 6, base + 7, flip);
+        Quad(t, base + 0, base + 1, base + 5, base + 4, flip);
+        Quad(t, base + 1, base + 2, base + 6, base + 5, flip);
+        Quad(t, base + 2, base + 3, base + 7, base + 6, flip);
+        Quad(t, base + 3, base + 0, base + 4, base + 7, flip);
+    }
+}
+
+void Cover::BuildCover() {
+    float p = Mathf::Clamp(progress, -1.0f, 1.0f);
+    progress = prevProgress_ = p;
+    const float a = p * 90.0f;
+    const float s = std::sin(a * Mathf::Deg2Rad);
+
+    float k = Mathf::Clamp(1.09f * s, -1.0f, 1.0f);
+    coverShadowScale = {Mathf::Lerp(1.0f, 0.5f, std::fabs(k)), 0.73f, 1.0f};
+    coverShadowPosition = {1.75f * k, 0.0f, 0.02f};
+
+    left0_ = {-3.25f, 0.0f, -0.03f};
+    left1_ = {-0.25f, 0.0f, -0.03f};
+    left2_ = {-0.25f, 0.0f, -0.015f};
+    right0_ = {3.25f, 0.0f, -0.03f};
+    right1_ = {0.25f, 0.0f, -0.03f};
+    right2_ = {0.25f, 0.0f, -0.015f};
+
+    const bool collect = firstTime_;
+    if (collect) coverSubmeshes.assign(COVER_SUBMESHES, {});
+    auto sub = [&](int i) { return collect ? &coverSubmeshes[i] : nullptr; };
+    BuildBoardFace(0, true, true, sub(0));
+    BuildBoardFace(8, false, true, sub(1));
+    BuildBoardFace(16, true, false, sub(2));
+    BuildBoardFace(24, false, false, sub(3));
+
+    // The folding board turns about the other board's hinge, then again about its own moved hinge:
+    // at |p| = 1 it has turned over and lies on the other half, a page-block thickness higher.
+    Vector3 pivotA, pivotB;
+    if (p != 0.0f) {
+        const bool leftFolds = p > 0.0f;
+        pivotA = leftFolds ? Vector3(0.25f, 0.0f, -0.03f) : Vector3(-0.25f, 0.0f, -0.03f);
+        Vector3& hinge = leftFolds ? left1_ : right1_;
+        pivotB = Turn(hinge, pivotA, a);
+        auto fold = [&](Vector3& v) { v = Turn(Turn(v, pivotA, a), pivotB, a); };
+        for (int face : {leftFolds ? 0 : 8, leftFolds ? 16 : 24})
+            for (int i = 0; i < 8; ++i) fold(coverVertices[face + i]);
+        if (leftFolds) {
+            fold(left0_), fold(left1_), fold(left2_);
+        } else {
+            fold(right0_), fold(right1_), fold(right2_);
+        }
+    }
+
+    // The spine: an arc from the left spine edge to the right one, almost flat on an open book and
+    // a tight curve on a closed one.
+    Vector3 middle = p == 0.0f ? Vector3() : Vector3::LerpUnclamped(pivotA, pivotB, 0.5f);
+    float oneMinus = 1.0f - std::fabs(p);
+    float r = Mathf::Lerp(0.3f, 5.0f, oneMinus * oneMinus);
+    Vector3 d = Direction(a - 90.0f);
+    Vector3 centre{middle.x + d.x * r, 0.0f, middle.z + d.z * r};
+    float radius = std::hypot(left2_.x - centre.x, left2_.z - centre.z);
+    float angL = std::atan2(left2_.z - centre.z, left2_.x - centre.x);
+    float angR = std::atan2(right2_.z - centre.z, right2_.x - centre.x);
+    if (std::fabs(angL - angR) > Mathf::PI * 0.5f) {
+        if (angL < 0.0f) angL += 2.0f * Mathf::PI;
+        if (angR < 0.0f) angR += 2.0f * Mathf::PI;
+    }
+    for (int st = 0; st < kSpineStations; ++st) {
+        float ang = angL + (angR - angL) * static_cast<float>(st) / (kSpineStations - 1);
+        Vector3 point{centre.x + std::cos(ang) * radius, 0.0f, centre.z + std::sin(ang) * radius};
+        float inset = (st == 0 || st == kSpineStations - 1) ? 0.0f : kSpineInset;
+        Vector3 toCentre{std::cos(ang) * -inset, 0.0f, std::sin(ang) * -inset};
+        int b = kSpineBase + st * kStation;
+        float u = static_cast<float>(st) / 10.0f;
+        auto put = [&](int i, Vector3 v, float y, float uu, float vv) {
+            coverVertices[b + i] = {v.x, y, v.z};
+            coverUVs[b + i] = {uu, vv};
+        };
+        Vector3 inner{point.x + toCentre.x, 0.0f, point.z + toCentre.z};
+        Vector3 outer{point.x - toCentre.x, 0.0f, point.z - toCentre.z};
+        put(0, point, -kBoardOuterY, u, 0.0f);
+        put(1, point, kBoardOuterY, u, 1.0f);
+        put(2, point, -kBoardOuterY, u + 0.5f, 0.0f);
+        put(3, point, kBoardOuterY, u + 0.5f, 1.0f);
+        put(4, inner, -kBoardInnerY, u, 0.01f);
+        put(5, inner, kBoardInnerY, u, 0.99f);
+        put(6, outer, -kBoardInnerY, u + 0.5f, 0.01f);
+        put(7, outer, kBoardInnerY, u + 0.5f, 0.99f);
+        if (collect && st > 0) {
+            auto& t = coverSubmeshes[4];
+            int q = b - kStation;
+            for (auto [lo, hi, flip] : {std::tuple{4, 5, false}, std::tuple{6, 7, true}, std::tuple{0, 4, false},
+                                        std::tuple{5, 1, false}, std::tuple{2, 6, true}, std::tuple{7, 3, true}})
+                Quad(t, q + lo, b + lo, b + hi, q + hi, flip);
+        }
+    }
+    firstTime_ = false;
+}
+
+void Cover::BuildPageBlock() {
+    const float p = progress;
+    const float b = Mathf::Clamp01(bookProgress);
+    float aL = -180.0f, aR = 0.0f;
+    if (p > 0.0f) aL = p * 180.0f - 180.0f;
+    if (p < 0.0f) aR = p * 180.0f;
+    const float span = aR - aL;
+    const float f = Mathf::Lerp(0.5f, 1.0f, std::fabs(p));
+
+    TraceCurve(left1_, std::min(aL + 0.1f * span, aR), left0_, leftBottom_.data());
+    TraceCurve(right1_, std::max(aR - 0.1f * span, aL), right0_, rightBottom_.data());
+
+    Vector3 start = Vector3::Lerp(left1_, right1_, b);
+    Vector3 up = Direction(p > 0.0f ? p * 180.0f - 90.0f : -90.0f);
+    float lift = 0.5f * b * f;
+    Vector3 leftTarget{left0_.x + up.x * lift, 0.0f, left0_.z + up.z * lift};
+    TraceCurve(start, Mathf::Lerp(aL + 0.1f * span, std::min(aL + 0.3f * span, aR), b), leftTarget,
+               leftPagePoints.data());
+    up = Direction(p < 0.0f ? p * 180.0f - 90.0f : -90.0f);
+    lift = 0.5f * (1.0f - b) * f;
+    Vector3 rightTarget{right0_.x + up.x * lift, 0.0f, right0_.z + up.z * lift};
+    TraceCurve(start, Mathf::Lerp(std::max(aL, aR - 0.3f * span), aR - 0.1f * span, b), rightTarget,
+               rightPagePoints.data());
+
+    const bool collect = pagesFirstTime_;
+    if (collect) pageSubmeshes.assign(PAGE_BLOCK_SUBMESHES, {});
+
+    // The stack edges: bottom and top curve of each stack, the edge picture shared in proportion
+    // to the pages each stack holds.
+    const std::array<const Vector3*, 4> curves{leftBottom_.data(), leftPagePoints.data(), rightBottom_.data(),
+                                                rightPagePoints.data()};
+    const std::array<float, 4> edgeV{1.0f, 1.0f - b, 0.0f, 1.0f - b};
+    for (int c = 0; c < 4; ++c) {
+        int base = c * STACK_EDGE_POINTS;
+        for (int k = 0; k <= COLUMNS; ++k) {
+            const Vector3& pt = curves[c][k];
+            float u = 1.0f - static_cast<float>(k) / COLUMNS;
+            pageVertices[base + k] = {pt.x, PAGE_HALF_HEIGHT, pt.z};
+            pageVertices[base + 21 + k] = {pt.x, -PAGE_HALF_HEIGHT, pt.z};
+            pageUVs[base + k] = pageUVs[base + 21 + k] = {u, edgeV[c]};
+        }
+        const Vector3& end = curves[c][COLUMNS];
+        pageVertices[base + 42] = {end.x, PAGE_HALF_HEIGHT, end.z};
+        pageVertices[base + 43] = {end.x, -PAGE_HALF_HEIGHT, end.z};
+        pageUVs[base + 42] = {1.0f, edgeV[c]};
+        pageUVs[base + 43] = {0.0f, edgeV[c]};
+    }
+    if (collect) {
+        auto& t = pageSubmeshes[0];
+        for (int stack = 0; stack < 2; ++stack) {
+            int bot = stack * 2 * STACK_EDGE_POINTS, top = bot + STACK_EDGE_POINTS;
+            bool flip = stack == 1;
+            for (int k = 0; k < COLUMNS; ++k) {
+                Quad(t, bot + k, bot + k + 1, top + k + 1, top + k, flip);
+                Quad(t, bot + 21 + k, top + 21 + k, top + 22 + k, bot + 22 + k, flip);
+            }
+            Quad(t, bot + 42, bot + 43, top + 43, top + 42, flip);
+        }
+    }
+
+    // The two visible pages as 21 x 21 surfaces.
+    const int leftBase = 4 * STACK_EDGE_POINTS, rightBase = leftBase + GRID;
+    for (int j = 0; j <= ROWS; ++j) {
+        float y = static_cast<float>(j) * (2.0f * PAGE_HALF_HEIGHT / ROWS) - PAGE_HALF_HEIGHT;
+        float v = static_cast<float>(j) / ROWS;
+        for (int i = 0; i <= COLUMNS; ++i) {
+            int g = GridIndex(i, j);
+            float u = static_cast<float>(i) / COLUMNS;
+            leftXY[g] = {leftPagePoints[i].x, y, leftPagePoints[i].z};
+            rightXY[g] = {rightPagePoints[i].x, y, rightPagePoints[i].z};
+            pageVertices[leftBase + g] = leftXY[g];
+            pageVertices[rightBase + g] = rightXY[g];
+            pageUVs[leftBase + g] = {1.0f - u, v};
+            pageUVs[rightBase + g] = {u, v};
+        }
+    }
+    if (collect) {
+        for (int side = 0; side < 2; ++side) {
+            auto& t = pageSubmeshes[1 + side];
+            int base = side == 0 ? leftBase : rightBase;
+            for (int j = 0; j < ROWS; ++j)
+                for (int i = 0; i < COLUMNS; ++i)
+                    Quad(t, base + GridIndex(i, j), base + GridIndex(i + 1, j), base + GridIndex(i + 1, j + 1),
+                         base + GridIndex(i, j + 1), side == 0);
+        }
+    }
+}
+
+void Cover::BuildFlippingPage() {
+    const bool forward = flipSide == FlipSide::right2left;
+    const auto& leaving = forward ? rightXY : leftXY;
+    const auto& landing = forward ? leftXY : rightXY;
+    const float q = Mathf::Clamp01(pagesProgress), t = 1.0f - q;
+
+    float theta = forward ? Mathf::Lerp(180.0f, flipAngle, t - 0.3f) : Mathf::Lerp(180.0f, 360.0f - flipAngle, t - 0.3f);
+    float x0 = forward ? Mathf::Lerp(-3.0f, 3.5f, t) : Mathf::Lerp(-3.5f, 3.0f, q);
+    float th = theta * Mathf::Deg2Rad;
+    // Fold line through (x0, -2.25) along (sin, cos); n points to the free edge's side.
+    const Vector2 n = forward ? Vector2(-std::cos(th), std::sin(th)) : Vector2(std::cos(th), -std::sin(th));
+    const float zS = leaving[GridIndex(COLUMNS, 0)].z, zD = landing[GridIndex(COLUMNS, 0)].z;
+    const float R = Mathf::Lerp(1.0f - zD, 1.0f - zS, t);
+    const float settle = Mathf::Clamp01(4.0f * t);
+
+    auto roll = [&](const Vector3& pt) {
+        float d = (pt.x - x0) * n.x + (pt.y + PAGE_HALF_HEIGHT) * n.y;
+        if (d < 0.0f) return pt;
+        float fx = pt.x - n.x * d, fy = pt.y - n.y * d;
+        float phi = d / R;
+        if (phi < Mathf::PI) {
+            float out = R * std::sin(phi);
+            return Vector3(fx + n.x * out, fy + n.y * out, pt.z - R * (1.0f - std::cos(phi)));
+        }
+        float back = d - Mathf::PI * R;
+        return Vector3(fx - n.x * back, fy - n.y * back, pt.z - 2.0f * R);
+    };
+
+    Vector3* turning = flippingVertices.data();
+    for (int j = 0; j <= ROWS; ++j) {
+        Vector3 offset;
+        for (int i = 0; i <= COLUMNS; ++i) {
+            int g = GridIndex(i, j);
+            Vector3 rolled = roll(leaving[g]);
+            if (i == 0) {
+                // The page stays bound at the spine: what the roll would move the spine point by
+                // comes off the whole row.
+                offset = {rolled.x - leaving[g].x, rolled.y - leaving[g].y, rolled.z - leaving[g].z};
+                rolled = leaving[g];
+            } else {
+                rolled = {rolled.x - offset.x, rolled.y - offset.y, rolled.z - offset.z};
+            }
+            turning[g] = Vector3::Lerp(landing[g], rolled, settle);
+        }
+    }
+
+    flipPageCornerCenter = turning[GridIndex(COLUMNS, ROWS / 2)];
+    const Vector3& c0 = turning[GridIndex(COLUMNS, 0)];
+    const Vector3& c1 = turning[GridIndex(COLUMNS, ROWS)];
+    flipPageAngle = std::atan2(c0.y - c1.y, c0.x - c1.x) * Mathf::Rad2Deg + 90.0f;
+
+    float minX = std::min(turning[GridIndex(2, 10)].x, turning[GridIndex(20, 10)].x);
+    float maxX = std::max(turning[GridIndex(2, 10)].x, turning[GridIndex(20, 10)].x);
+    for (int k = 2; k <= COLUMNS; ++k) {
+        minX = std::min(minX, turning[GridIndex(k, ROWS)].x);
+        maxX = std::max(maxX, turning[GridIndex(k, ROWS)].x);
+    }
+    float g = Mathf::Clamp(10.0f * (1.0f - 2.0f * std::fabs(q - 0.5f)), 0.75f, 1.0f);
+    float h = 1.0f + 0.5f * q * (1.0f - std::fabs(2.0f * q - 1.0f));
+    shadowScale = {0.4305f * g * Mathf::Clamp01((maxX - minX) * h / 3.0f), 0.57f, 1.0f};
+    shadowPosition = {0.5f * (minX + maxX) * 0.99f * g * h,
+                      Mathf::Lerp(0.0f, -0.03f, 2.0f * ((forward ? q : t) - 0.3f)), shadowPosition.z};
+
+    for (int k = 0; k < GRID; ++k) flippingVertices[GRID + k] = flippingVertices[k];
+    if (pagesFirstTime_) {
+        for (int j = 0; j <= ROWS; ++j)
+            for (int i = 0; i <= COLUMNS; ++i) {
+                float u = static_cast<float>(i) / COLUMNS, v = static_cast<float>(j) / ROWS;
+                flippingUVs[GridIndex(i, j)] = {u, v};
+                flippingUVs[GRID + GridIndex(i, j)] = {1.0f - u, v};
+            }
+        flippingSubmeshes.assign(FLIPPING_SUBMESHES, {});
+        for (int j = 0; j < ROWS; ++j)
+            for (int i = 0; i < COLUMNS; ++i) {
+                int a = GridIndex(i, j), b = GridIndex(i + 1, j), c = GridIndex(i + 1, j + 1), d = GridIndex(i, j + 1);
+                Quad(flippingSubmeshes[1], a, b, c, d, false);
+                Quad(flippingSubmeshes[0], GRID + a, GRID + b, GRID + c, GRID + d, true);
+            }
+    }
+}
+
+void Cover::BuildColliders() {
+    for (int i = 0; i <= COLUMNS; ++i) {
+        leftStrip[2 * i] = {leftPagePoints[i].x, PAGE_HALF_HEIGHT, leftPagePoints[i].z};
+        leftStrip[2 * i + 1] = {leftPagePoints[i].x, -PAGE_HALF_HEIGHT, leftPagePoints[i].z};
+        rightStrip[2 * i] = {rightPagePoints[i].x, PAGE_HALF_HEIGHT, rightPagePoints[i].z};
+        rightStrip[2 * i + 1] = {rightPagePoints[i].x, -PAGE_HALF_HEIGHT, rightPagePoints[i].z};
+    }
+    if (leftStripTriangles.empty()) {
+        for (int i = 0; i < COLUMNS; ++i) {
+            int a = 2 * i;
+            Quad(leftStripTriangles, a, a + 2, a + 3, a + 1, false);
+            Quad(rightStripTriangles, a, a + 2, a + 3, a + 1, true);
+        }
+    }
+}
+
+Cover::Rebuilt Cover::Update() {
+    Rebuilt rebuilt;
+    if (progress != prevProgress_ || changed) {
+        BuildCover();
+        rebuilt.cover = true;
+    }
+    if (progress == prevCoverProgress_ && bookProgress == prevBookProgress_ && pagesProgress == prevPagesProgress_ &&
+        !changed && !materialsChanged)
+        return rebuilt;
+    prevCoverProgress_ = progress;
+    prevBookProgress_ = bookProgress;
+    prevPagesProgress_ = pagesProgress;
+
+    BuildPageBlock();
+    rebuilt.pages = true;
+    flippingPageVisible = pagesProgress > 0.0f && pagesProgress < 1.0f;
+    if (flippingPageVisible || pagesFirstTime_) {
+        BuildFlippingPage();
+        rebuilt.flipping = true;
+    }
+    if (pagesProgress == 0.0f || pagesProgress == 1.0f || pagesFirstTime_) {
+        BuildColliders();
+        rebuilt.colliders = true;
+    }
+    materialsChanged = false;
+    bookCenter = {(leftPagePoints[0].x + leftPagePoints[COLUMNS].x + rightPagePoints[0].x +
+                   rightPagePoints[COLUMNS].x) * 0.25f,
+                  0.0f,
+                  (leftPagePoints[0].z + leftPagePoints[COLUMNS].z + rightPagePoints[0].z +
+                   rightPagePoints[COLUMNS].z) * 0.25f};
+    pagesFirstTime_ = false;
+    changed = false;
+    return rebuilt;
+}
+
+}  // namespace FlipBook
