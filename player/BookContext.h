@@ -10,6 +10,7 @@
 
 namespace engine {
 class AudioMixerGroup;
+class Camera;
 class Entity;
 class Font;
 class Material;
@@ -45,6 +46,8 @@ public:
         virtual int GetCurrentPageIndex() const = 0;
         // A switch, popup show or hide, reset or scene unload is running.
         virtual bool Switching() const = 0;
+        // The overlay's camera and page buttons for the page shown (after a page-list change).
+        virtual void UpdateHudState() {}
         // Navigation, as the player does it (each ignored while a switch runs).
         virtual void SwitchToScene(Scene* scene, std::function<void()> onComplete, bool updatePages) = 0;
         virtual void SwitchToPage(int pageIndex, std::function<void()> onComplete) = 0;
@@ -99,9 +102,6 @@ public:
     };
 
     std::string locale = "default";
-    // The book language a language button picked; a page switch while it differs from `locale`
-    // reopens the book in it. Empty while none is pending.
-    std::string pendingLocale;
     TablePtr state;  // shared with the host; none while closed
     AssetsManager* assetsManager = nullptr;
     AudioManager* audioManager = nullptr;
@@ -115,6 +115,11 @@ public:
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;
+    // The host scene's popup canvas and the fade behind it: a popup's camera binds them to itself and
+    // shows them as it opens (none: unbinds and hides them once it has slid away), and the fade's
+    // alpha follows the popup's. Unset when the host has no such canvases.
+    std::function<void(engine::Camera* camera)> bindPopupCanvas;
+    std::function<void(float alpha)> setPopupFade;
     // Where node and action sounds go: the page's group, or the popup's in a popup scene, so a
     // switch can fade one without the other. Unset, they go straight to the master output.
     std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;

@@ -29,6 +29,8 @@
 #include "player/Scene.h"
 #include "player/ScreenOrientationManager.h"
 #include "player/actions/BaseAction.h"
+#include "player/actions/ChangeLocaleAction.h"
+#include "player/actions/MessageReceiverAction.h"
 #include "player/assets/AssetsManager.h"
 #include "player/hud/HUD.h"
 #include "player/hud/Hint.h"
@@ -89,6 +91,12 @@ void Player::Initialize() {
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
     ConnectAssetsManager();
+    bookContext.bindPopupCanvas = [this](engine::Camera* camera) {
+        if (popupCanvas) popupCanvas->Bind(camera);
+    };
+    bookContext.setPopupFade = [this](float alpha) {
+        if (popupCanvas) popupCanvas->SetFade(alpha);
+    };
     HUD::CreateOverlays(*this);
     OpenSettings(data);
 }
@@ -528,8 +536,8 @@ int Player::FindPageIndex(const std::string& name) const {
 }
 
 bool Player::LanguagePendingFor(const Scene* target) const {
-    const std::string& pending = bookContext.pendingLocale;
-    return !pending.empty() && pending != locale && target && project &&
+    const std::optional<std::string>& pending = Actions::ChangeLocaleAction::Locale;
+    return pending && *pending != locale && target && project &&
            std::find(project->pages.begin(), project->pages.end(), target) != project->pages.end();
 }
 
@@ -578,7 +586,7 @@ void Player::SwitchToScene(Scene* scene, Completion onComplete, bool updatePages
 }
 
 void Player::LanguageReload(Scene* target, Completion onComplete) {
-    locale = bookContext.pendingLocale;
+    locale = *Actions::ChangeLocaleAction::Locale;
     const auto page = std::find(project->pages.begin(), project->pages.end(), target);
     if (state) state->Set("current-page-index", Value(static_cast<int32_t>(page - project->pages.begin())));
     ScreenFadeEffect* fade = sceneSwitch->GetEffect<ScreenFadeEffect>();
@@ -688,16 +696,8 @@ void Player::SwitchToMainMenu(Completion onComplete) {
 
 bool Player::CallMethod(const std::string& method) {
     if (busy || loading || !loaded || !project) return false;
-    auto deliver = [&method](Scene* scene) {
-        if (!scene) return false;
-        // A copy: the receiver's relations may change the scene's actions.
-        const std::vector<Actions::BaseAction*> actions = scene->allSceneActions;
-        for (Actions::BaseAction* action : actions)
-            if (action && action->ReceiveMessage(method)) return true;
-        return false;
-    };
-    if (deliver(currentPopup ? currentPopup : currentScene)) return true;
-    return deliver(project->hudScene);
+    return Actions::MessageReceiverAction::CallFirst({currentPopup ? currentPopup : currentScene, project->hudScene},
+                                                     method);
 }
 
 void Player::CallLocalizeEvent() {

@@ -186,7 +186,7 @@ public:
     // Leaves the current scene for none; onComplete at once when that cannot run now.
     void UnloadScene(Completion onComplete = nullptr);
     // The overlay's camera (off on the main menu) and its next and previous buttons for this page.
-    void UpdateHudState();
+    void UpdateHudState() override;
     // Points the touches of the 3D book and the camera view at scene (none: off).
     void SetGlobalRaycasterScene(Scene* scene);
     // The index in the page list of the first page whose record "name" is name, -1 for none.

@@ -4,6 +4,7 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class CanvasGroup;
 class Entity;
@@ -30,6 +31,9 @@ public:
     // When the book closes: the popup canvas gives up its camera, and it and the fade canvas are
     // put away.
     void Release();
+    // Both canvases draw through camera and show; none releases them.
+    void Bind(engine::Camera* camera);
+    void SetFade(float alpha);
 };
 
 }  // namespace ViziVuzuza

@@ -63,6 +63,8 @@ void Project::UpdatePages() {
         for (Scene* page : pages) ids->push_back(page->id);
         context->state->Set("pages", Value(std::move(ids)));
     }
+    // The overlay's next and previous buttons follow the new page list.
+    if (context && context->controller) context->controller->UpdateHudState();
 }
 
 }  // namespace ViziVuzuza

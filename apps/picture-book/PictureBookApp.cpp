@@ -1,11 +1,14 @@
 #include "apps/picture-book/PictureBookApp.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/DemoCanvas.h"
@@ -14,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/WavWriter.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -57,11 +61,32 @@ std::string Describe(ViziVuzuza::Player::Error e) {
     return "it could not be opened";
 }
 
+// The rustle of a turning page: 0.4 s of noise that swells and fades, brighter as the paper
+// swings through (a one-pole low-pass whose cut-off rises and falls with it).
+std::shared_ptr<engine::AudioClip> PageTurnSound() {
+    constexpr int kRate = 22050;
+    constexpr int kLength = kRate * 2 / 5;
+    std::vector<float> samples(kLength);
+    uint32_t noise = 0x2545F491u;
+    float low = 0;
+    for (int i = 0; i < kLength; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float white = static_cast<float>(noise >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+        const float t = static_cast<float>(i) / kLength;
+        const float swing = std::sin(3.14159265f * t);
+        low += (0.05f + 0.4f * swing) * (white - low);
+        samples[static_cast<size_t>(i)] = 0.6f * low * swing * swing;
+    }
+    auto clip = engine::AudioClip::Create("page-turn", kLength, 1, kRate, false);
+    if (clip) clip->SetData(samples, 0);
+    return clip;
+}
+
 // The player of this app with the page curl's overlay beside it, which page switches whose
 // transition is the curl draw with.
 ViziVuzuza::Player* AddPlayer(engine::Entity* playerEntity) {
     auto* player = playerEntity->AddBehaviour<ViziVuzuza::Player>();
-    ViziVuzuza::ScreenFlip::Create(playerEntity, player);
+    ViziVuzuza::ScreenFlip::Create(playerEntity, player, PageTurnSound());
     return player;
 }
 

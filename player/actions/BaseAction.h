@@ -81,12 +81,6 @@ public:
     // The player's hooks into the navigation kinds. A scene is entered: told to every action of
     // every shown scene after each switch's middle (scene-change actions fire for their scene).
     virtual void OnSceneChange(Scene* targetScene) { (void)targetScene; }
-    // A named message from the host or the player: a receiver listening now for exactly this name
-    // runs and answers true; every other action answers false.
-    virtual bool ReceiveMessage(std::string_view method) {
-        (void)method;
-        return false;
-    }
     // Whether this is the running action that opened the popup scene of that id; closing the popup
     // then completes or stops it and fires its "Close" relations.
     virtual bool OpenedPopup(int32_t popupSceneId) const {

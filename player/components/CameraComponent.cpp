@@ -140,6 +140,7 @@ void CameraComponent::OpenPopup(std::function<void()> onComplete) {
         if (onComplete) onComplete();
         return;
     }
+    if (const BookContext* context = Context(); context && context->bindPopupCanvas) context->bindPopupCanvas(renderCamera);
     Scene* scene = OwnScene();
     const bool overlay = scene && scene->type == Scene::Type::HUDPopup;
     const float time = scene && scene->fullscreen ? 0.0f : kPopupTime;
@@ -148,7 +149,7 @@ void CameraComponent::OpenPopup(std::function<void()> onComplete) {
     initialCameraPosition = t.position();
     t.SetLocalPosition({0, overlay ? kHudPopupSlide : kPopupSlide, 0});
     positionUpdateRequired = true;
-    fadeAlpha = 0.0f;
+    SetFadeAlpha(0.0f);
 
     AnimatePopup(true, time, overlay, std::move(onComplete));
 }
@@ -175,7 +176,7 @@ void CameraComponent::AnimatePopup(bool opening, float time, bool overlay, std::
         ->Ease(Tween::EaseType::linear)
         ->Target(renderCamera)
         ->OnUpdate([self](float v) {
-            if (CameraComponent* c = self.get()) c->fadeAlpha = v;
+            if (CameraComponent* c = self.get()) c->SetFadeAlpha(v);
         })
         ->Start();
     // The overlay's popup only fades; its completion is never called.
@@ -187,11 +188,23 @@ void CameraComponent::AnimatePopup(bool opening, float time, bool overlay, std::
         ->OnUpdate([self] {
             if (CameraComponent* c = self.get()) c->positionUpdateRequired = true;
         })
-        ->OnComplete([self, onComplete] {
-            if (CameraComponent* c = self.get()) c->positionUpdateRequired = true;
+        ->OnComplete([self, opening, onComplete] {
+            if (CameraComponent* c = self.get()) {
+                c->positionUpdateRequired = true;
+                // Slid away: the popup canvases go with it.
+                const BookContext* context = c->Context();
+                if (!opening && context && context->bindPopupCanvas) context->bindPopupCanvas(nullptr);
+            }
             if (onComplete) onComplete();
         })
         ->Start();
+}
+
+const BookContext* CameraComponent::Context() const { return node ? node->context : nullptr; }
+
+void CameraComponent::SetFadeAlpha(float alpha) {
+    fadeAlpha = alpha;
+    if (const BookContext* context = Context(); context && context->setPopupFade) context->setPopupFade(alpha);
 }
 
 void CameraComponent::UpdatePosition() {

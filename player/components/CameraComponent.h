@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 }
 namespace ViziVuzuza {
+class BookContext;
 class Scene;
 }
 
@@ -98,6 +99,10 @@ private:
     // The popup's fade in (or out) and, but for the overlay, its slide into (or out of) place; the
     // completion follows the slide.
     void AnimatePopup(bool opening, float time, bool overlay, std::function<void()> onComplete);
+    // The popup's fade, and the popup canvas's fade behind it.
+    void SetFadeAlpha(float alpha);
+    // What the book hands its objects, through the camera's node; none outside a book.
+    const BookContext* Context() const;
     engine::Handle<engine::Camera> cameraHandle_;  // the camera's object may be destroyed first
     Scene* OwnScene() const;
 };

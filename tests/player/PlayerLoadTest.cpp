@@ -14,6 +14,7 @@
 #include "foundation/data/ArrayList.h"
 #include "foundation/data/BOR.h"
 #include "foundation/data/HashtableExtensions.h"
+#include "player/actions/ChangeLocaleAction.h"
 #include "player/assets/AssetsManager.h"
 #include "tests/player/PlayerTestSupport.h"
 #include "testing/servers/TempFolder.h"
@@ -389,7 +390,8 @@ TEST_F(PlayerLoad, APendingBookLanguageReopensTheBookInItAtThePageAskedFor) {
     ASSERT_TRUE(LoadAndWait(package).completed);
     EXPECT_EQ(player->locale, "en");
     const TablePtr state = player->state;
-    player->bookContext.pendingLocale = "de";
+    // What a language button of the book leaves pending.
+    ViziVuzuza::Actions::ChangeLocaleAction::Locale = "de";
     bool done = false;
     player->SwitchToPage(2, [&] { done = true; });
     EXPECT_TRUE(player->busy);
@@ -404,6 +406,7 @@ TEST_F(PlayerLoad, APendingBookLanguageReopensTheBookInItAtThePageAskedFor) {
     EXPECT_EQ(CurrentName(), "Three");
     EXPECT_EQ(player->projectId, "host-id");
     EXPECT_EQ(player->state, state) << "the reader's state table goes on";
+    ViziVuzuza::Actions::ChangeLocaleAction::Locale.reset();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,14 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/render/Camera.h"
+#include "foundation/data/HashtableExtensions.h"
 #include "foundation/tween/Tween.h"
 #include "player/Player.h"
 #include "player/PlayerStoreBinding.h"
+#include "player/Node.h"
 #include "player/Project.h"
+#include "player/components/CameraComponent.h"
 #include "player/Scene.h"
 #include "player/SceneSwitch.h"
 #include "player/effects/BaseEffect.h"
@@ -51,43 +56,6 @@ private:
     }
 };
 
-// An action that opened a popup, as the popup action does: told when that popup closes.
-class OpenerAction : public TraceAction {
-public:
-    OpenerAction(Trace& trace, int32_t popupId) : TraceAction(trace, "opener"), log_(trace), popupId_(popupId) {}
-    bool OpenedPopup(int32_t id) const override { return running_ && id == popupId_; }
-    void Complete() override {
-        log_.Add("opener:Complete");
-        running_ = false;
-    }
-    void Stop() override {
-        log_.Add("opener:Stop");
-        running_ = false;
-    }
-
-private:
-    Trace& log_;
-    bool running_ = true;
-    int32_t popupId_;
-};
-
-// A receiver of one named message.
-class ReceiverAction : public TraceAction {
-public:
-    ReceiverAction(Trace& trace, std::string name, std::string method)
-        : TraceAction(trace, name), name_(std::move(name)), method_(std::move(method)), trace_(trace) {}
-    bool listening = true;
-    bool ReceiveMessage(std::string_view method) override {
-        if (!listening || method != method_) return false;
-        trace_.Add(name_ + " got " + std::string(method));
-        return true;
-    }
-
-private:
-    std::string name_, method_;
-    Trace& trace_;
-};
-
 // A book of a cover, three pages, the overlay and a popup, its first page shown.
 class Switching : public Fixture {
 protected:
@@ -97,9 +65,18 @@ protected:
     }
 
     void Build(std::initializer_list<std::pair<Value, Value>> pageMore = {}) {
-        project = Open(Book({SceneRec(100, "mainmenu"), SceneRec(200, "scene2d", pageMore),
-                             SceneRec(300, "scene2d", pageMore), SceneRec(400, "scene2d", pageMore),
-                             SceneRec(500, "hud"), SceneRec(600, "popup", {{"popup", "custom"}})}));
+        // The overlay: its camera, a previous and a next button.
+        Value overlayNodes = L({T({{"id", 501}, {"position", V3(0, 0, -10)}, {"components", T({{"camera", T({})}})}}),
+                                T({{"id", 502}, {"components", T({{"button", T({{"ui_type", "PREV"}})}})}}),
+                                T({{"id", 503}, {"components", T({{"button", T({{"ui_type", "NEXT"}})}})}})});
+        TablePtr book = Book({SceneRec(100, "mainmenu"), SceneRec(200, "scene2d", pageMore),
+                              SceneRec(300, "scene2d", pageMore), SceneRec(400, "scene2d", pageMore),
+                              SceneRec(500, "hud", {{"nodes", overlayNodes}}), SceneRec(600, "popup", {{"popup", "custom"}})});
+        for (const Value& scene : *HashtableExtensions::GetList(*book, "scenes")) {
+            auto found = actionsOf.find(HashtableExtensions::GetInt(*scene.AsTable(), "id", -1));
+            if (found != actionsOf.end()) scene.AsTable()->Set("actions", found->second);
+        }
+        project = Open(book);
         ASSERT_TRUE(project);
         menu = project->scenes[0];
         pageA = project->scenes[1];
@@ -161,6 +138,7 @@ protected:
         return value;
     }
 
+    std::map<int, Value> actionsOf;  // scene id: the actions of its record
     Project* project = nullptr;
     Scene *menu = nullptr, *pageA = nullptr, *pageB = nullptr, *pageC = nullptr, *popup = nullptr;
     engine::EventSubscription starts, dones;
@@ -358,6 +336,48 @@ TEST_F(Switching, NextAndPreviousWalkThePagesFromTheMenuOnward) {
     EXPECT_FALSE(player->loading) << "nothing after the last page";
 }
 
+TEST_F(Switching, TheOverlayShowsItsCameraOffTheMenuAndItsPageButtonsWhereTheyLead) {
+    Build();
+    // Pages: the menu and the three pages.
+    popup->isEnabled = false;
+    project->UpdatePages();
+    ASSERT_EQ(project->pages.size(), 4u);
+    Scene* overlay = project->hudScene;
+    overlay->PreparePlaying();
+    overlay->entity()->SetActive(true);
+    ASSERT_TRUE(overlay->sceneCamera && overlay->sceneCamera->renderCamera);
+    engine::Camera* camera = overlay->sceneCamera->renderCamera;
+    Node* previous = project->references.GetNode(502);
+    Node* next = project->references.GetNode(503);
+    ASSERT_TRUE(previous && next);
+    struct Case {
+        Scene* shown;
+        bool camera;
+        bool previous, next;
+    };
+    const Case cases[] = {
+        {pageA, true, true, true},   // page 1 of 0..3: the menu is page 0
+        {pageC, true, true, false},  // the last page
+        {menu, false, true, false},  // the menu leaves the buttons as they were
+        {pageB, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Show(c.shown);
+        EXPECT_EQ(camera->enabled(), c.camera) << c.shown->id;
+        EXPECT_EQ(previous->visible, c.previous) << c.shown->id;
+        EXPECT_EQ(next->visible, c.next) << c.shown->id;
+    }
+    // A page list that grows past the last page shows its next button again.
+    Show(pageC);
+    EXPECT_FALSE(next->visible);
+    popup->isEnabled = true;
+    project->UpdatePages();
+    EXPECT_TRUE(next->visible);
+    player->UnloadScene();
+    ASSERT_TRUE(FramesUntil([&] { return !player->loading; }));
+    EXPECT_FALSE(camera->enabled()) << "no scene, no overlay";
+}
+
 TEST_F(Switching, ResettingAPageStopsAndRestartsItInPlace) {
     Build();
     Show(pageA);
@@ -388,26 +408,28 @@ TEST_F(Switching, UnloadingTheSceneLeavesNoneCurrentAndCompletes) {
 TEST_F(Switching, APopupPausesThePageWhileItIsUpAndTheCloseTellsItsOpener) {
     struct Case {
         bool complete;
-        const char* opener;
+        bool completes;  // the opening action's "Complete" fires
     };
-    for (const Case& c : {Case{true, "opener:Complete, a>Start"}, Case{false, "opener:Stop, a>Start"}}) {
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.complete ? "completed" : "left");
         engine::Engine::Instance().Reset();
         Tween::Clear();
         Fixture::SetUp();
         TweenDriver::Ensure();
+        // The page's popup action: "Close" starts "a", "Complete" starts "done".
+        actionsOf[200] = L({T({{"type", "Popup"}, {"id", 2002}, {"scene", 600},
+                               {"relations", L({Relation(2001, "Close", "Start"), Relation(2003, "Complete", "Start")})}})});
         Build();
         Show(pageA);
         Own<TraceAction>(pageA, 2001, T({}), trace, "a");
-        // Its "Close" relation starts "a".
-        Own<OpenerAction>(pageA, 2002, T({{"relations", L({Relation(2001, "Close", "Start")})}}), trace, popup->id);
+        AddAction(pageA, 2003, "done");
         // A tween of the page's actions.
         float swing = 0;
         Tween::Value(2.0f)->From(0)->To(1)->OnUpdate([&](float v) { swing = v; })->Tags({pageA->tweenSceneTag})->Start();
         Frames(0.5f);
         trace.Take();
 
-        player->ShowPopup(popup);
+        project->references.GetAction(2002)->InvokeMethod("Start");
         ASSERT_TRUE(FramesUntil([&] { return player->currentPopup == popup; }));
         EXPECT_TRUE(pageA->IsPaused());
         EXPECT_NE(Steps().find("a:Pause"), std::string::npos) << "the page's actions hold";
@@ -422,7 +444,8 @@ TEST_F(Switching, APopupPausesThePageWhileItIsUpAndTheCloseTellsItsOpener) {
         EXPECT_FALSE(pageA->IsPaused()) << "a windowed popup lets the page go on as it starts closing";
         ASSERT_TRUE(FramesUntil([&] { return !player->loading; }));
         const std::string closing = Steps();
-        EXPECT_NE(closing.find(c.opener), std::string::npos) << closing;
+        EXPECT_NE(closing.find("a>Start"), std::string::npos) << "its \"Close\" fired: " << closing;
+        EXPECT_EQ(closing.find("done>Start") != std::string::npos, c.completes) << closing;
         EXPECT_FALSE(popup->entity()->activeSelf());
         EXPECT_EQ(player->globalRaycasterScene, pageA);
         EXPECT_EQ(player->currentScene, pageA);
@@ -451,61 +474,65 @@ TEST_F(Switching, AFullScreenPopupUnpausesThePageOnlyOnceTheScreenIsBlack) {
 }
 
 TEST_F(Switching, NamedMessagesReachTheFirstListeningReceiverByExactName) {
+    // Each receiver's "Complete" starts a traced action named after it.
+    auto receiver = [](int id, const char* method, int reports) {
+        return T({{"type", "ReceiverMessage"}, {"id", id}, {"method", method},
+                  {"relations", L({Relation(reports, "Complete", "Start")})}});
+    };
+    actionsOf[200] = L({receiver(2001, "BackButtonAction", 2101), receiver(2002, "BackButtonAction", 2102)});
+    actionsOf[500] = L({receiver(5001, "MenuBackButtonActiAction", 5101)});
     Build();
     Show(pageA);
+    AddAction(pageA, 2101, "page-first");
+    AddAction(pageA, 2102, "page-second");
+    AddAction(project->hudScene, 5101, "overlay");
+    for (int id : {2001, 2002, 5001}) project->references.GetAction(id)->InvokeMethod("Start");
     trace.Take();
     player->SetLoaded(true);
-    auto add = [&](Scene* scene, int id, const char* name, const char* method) {
-        return Own<ReceiverAction>(scene, id, T({}), trace, name, method);
-    };
-    ReceiverAction* first = add(pageA, 2001, "page-first", "BackButtonAction");
-    add(pageA, 2002, "page-second", "BackButtonAction");
-    add(project->hudScene, 5001, "overlay", "MenuBackButtonActiAction");
     struct Case {
         const char* method;
         bool answered;
         const char* trace;
     };
     const Case cases[] = {
-        {"BackButtonAction", true, "page-first got BackButtonAction"},
-        {"MenuBackButtonActiAction", true, "overlay got MenuBackButtonActiAction"},
+        {"BackButtonAction", true, "page-first>Start, page-first:Start"},
+        {"MenuBackButtonActiAction", true, "overlay>Start, overlay:Start"},
         {"backbuttonaction", false, ""},
         {"BackButton", false, ""},
         {"", false, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(player->CallMethod(c.method), c.answered) << c.method;
-        EXPECT_EQ(trace.Take(), c.trace) << c.method;
+        EXPECT_EQ(Steps(), c.trace) << c.method;
     }
-    first->listening = false;
+    project->references.GetAction(2001)->InvokeMethod("Stop");
+    trace.Take();
     EXPECT_TRUE(player->CallMethod("BackButtonAction"));
-    EXPECT_EQ(trace.Take(), "page-second got BackButtonAction") << "a receiver that is not listening is passed over";
+    EXPECT_EQ(Steps(), "page-second>Start, page-second:Start") << "a receiver that is not listening is passed over";
 }
 
 TEST_F(Switching, SceneChangeActionsOfEveryShownSceneHearTheTarget) {
+    // Each scene action's "Start" starts a traced action.
+    auto hook = [](int id, int scene, int reports) {
+        return T({{"type", "SceneAction"}, {"id", id}, {"scene", scene}, {"relations", L({Relation(reports, "Start", "Start")})}});
+    };
+    actionsOf[200] = L({hook(2001, -1, 2101)});
+    actionsOf[300] = L({hook(3001, 300, 3101), hook(3002, 400, 3102)});
+    actionsOf[500] = L({hook(5001, -1, 5101)});
     Build();
     Show(pageA);
-    struct Listener : TraceAction {
-        using TraceAction::TraceAction;
-        Trace* into = nullptr;
-        std::string label;
-        void OnSceneChange(Scene* target) override { into->Add(label + " hears " + std::to_string(target->id)); }
-    };
-    auto add = [&](Scene* scene, int id, const char* label) {
-        Listener* raw = Own<Listener>(scene, id, T({}), trace, label);
-        raw->into = &trace;
-        raw->label = label;
-    };
-    add(pageA, 2001, "old page");
-    add(pageB, 3001, "new page");
+    AddAction(pageA, 2101, "old page");
+    AddAction(pageB, 3101, "new page");
+    AddAction(pageB, 3102, "other page");
+    AddAction(project->hudScene, 5101, "overlay");
     project->hudScene->entity()->SetActive(true);
-    add(project->hudScene, 5001, "overlay");
     trace.Take();
     Show(pageB);
-    const std::string heard = trace.Take();
-    EXPECT_NE(heard.find("new page hears 300"), std::string::npos) << heard;
-    EXPECT_NE(heard.find("overlay hears 300"), std::string::npos) << heard;
-    EXPECT_EQ(heard.find("old page hears"), std::string::npos) << "the old page is put away first: " << heard;
+    const std::string heard = Steps();
+    EXPECT_NE(heard.find("new page>Start"), std::string::npos) << heard;
+    EXPECT_NE(heard.find("overlay>Start"), std::string::npos) << heard;
+    EXPECT_EQ(heard.find("other page>Start"), std::string::npos) << "a hook of another scene stays quiet: " << heard;
+    EXPECT_EQ(heard.find("old page>Start"), std::string::npos) << "the old page is put away first: " << heard;
 }
 
 }  // namespace

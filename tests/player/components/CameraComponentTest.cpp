@@ -4,6 +4,10 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Shader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "player/PopupCanvas.h"
 #include "tests/player/components/ComponentTestSupport.h"
 
 namespace {
@@ -210,6 +214,41 @@ TEST_F(CameraComponentTest, PopupSlidesInAndOutAndPublishesItsClipRectangle) {
     EXPECT_EQ(hidden, 1);
     EXPECT_NEAR(t.localPosition().y, -40.0f, 1e-4f);
     EXPECT_NEAR(cam->fadeAlpha, 0.0f, 1e-5f);
+}
+
+TEST_F(CameraComponentTest, APopupBringsThePopupCanvasAndItsDimmingFadeAndPutsThemAwayOnceHidden) {
+    ASSERT_TRUE(BookOf({{100, "popup"}}));
+    Scene* popup = player->project->references.GetScene(100);
+    Show(popup, true);
+    // The host scene's popup canvases, put away as a host keeps them.
+    auto* holder = engine::Entity::Create("PopupCanvas")->AddBehaviour<ViziVuzuza::PopupCanvas>();
+    auto* canvas = engine::Entity::Create<engine::RectTransform>("Canvas")->AddBehaviour<engine::Canvas>();
+    auto* behind = engine::Entity::Create<engine::RectTransform>("Fade")->AddBehaviour<engine::Canvas>();
+    auto* fade = behind->entity()->AddBehaviour<engine::CanvasGroup>();
+    holder->canvas = engine::Handle<engine::Canvas>(canvas);
+    holder->fadeCanvas = engine::Handle<engine::Canvas>(behind);
+    holder->fade = engine::Handle<engine::CanvasGroup>(fade);
+    holder->Release();
+    player->popupCanvas = holder;
+
+    CameraComponent* cam = CameraOf(100);
+    cam->OpenPopup([] {});
+    for (engine::Canvas* c : {canvas, behind}) {
+        EXPECT_TRUE(c->entity()->activeSelf());
+        EXPECT_EQ(c->worldCamera(), cam->renderCamera);
+    }
+    Run(0.24f);
+    EXPECT_NEAR(fade->alpha(), 0.5f, 0.05f) << "the page dims as the popup slides up";
+    Run(0.4f);
+    EXPECT_NEAR(fade->alpha(), 1.0f, 1e-5f);
+    cam->HidePopup([] {});
+    Run(0.24f);
+    EXPECT_NEAR(fade->alpha(), 0.5f, 0.05f);
+    EXPECT_TRUE(canvas->entity()->activeSelf()) << "still sliding away";
+    Run(0.4f);
+    EXPECT_NEAR(fade->alpha(), 0.0f, 1e-5f);
+    for (engine::Canvas* c : {canvas, behind}) EXPECT_FALSE(c->entity()->activeSelf());
+    EXPECT_EQ(canvas->worldCamera(), nullptr);
 }
 
 TEST_F(CameraComponentTest, TheOverlaysPopupOnlyFadesAndNeverCompletes) {

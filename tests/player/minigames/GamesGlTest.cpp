@@ -70,7 +70,8 @@ TEST_F(GamesGlTest, TilePuzzleShowsItsTilesOverThePageAndATurnedTileTurnsItsPict
                                          {"empty_cells", Ints({})}}));
     ASSERT_TRUE(popup && popup->popup);
     auto* board = static_cast<ViziVuzuza::Popups::PipePopup*>(popup->popup)->board();
-    Frame();
+    // The popup slides up over half a second.
+    Seconds(0.6f);
     engine::Image before = Shot("tile-puzzle-upright");
     // The bottom-left tile (green) sits left of and below the centre.
     const int lx = kWidth / 2 - kWidth / 8, by = kHeight / 2 - kHeight / 6;
