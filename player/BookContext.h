@@ -120,6 +120,9 @@ public:
     // alpha follows the popup's. Unset when the host has no such canvases.
     std::function<void(engine::Camera* camera)> bindPopupCanvas;
     std::function<void(float alpha)> setPopupFade;
+    // A page is being prepared: the overlay's popup buttons start not passed and disabled. Unset
+    // without an overlay.
+    std::function<void()> resetPopupButtons;
     // Where node and action sounds go: the page's group, or the popup's in a popup scene, so a
     // switch can fade one without the other. Unset, they go straight to the master output.
     std::shared_ptr<engine::AudioMixerGroup> sceneAudioGroup;

@@ -91,6 +91,9 @@ void Player::Initialize() {
     if (!assetsManager) assetsManager = entity()->GetBehaviour<AssetsManager>();
     if (!assetsManager) assetsManager = entity()->AddBehaviour<AssetsManager>();
     ConnectAssetsManager();
+    bookContext.resetPopupButtons = [this] {
+        if (PopupButtons* buttons = hud ? hud->popupButtons.get() : nullptr) buttons->ResetAll();
+    };
     bookContext.bindPopupCanvas = [this](engine::Camera* camera) {
         if (popupCanvas) popupCanvas->Bind(camera);
     };
@@ -348,13 +351,42 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
                                                   " scenes is a page (only an overlay, or every page was skipped)";
         return Error::InvalidProject;
     }
-    for (Scene* scene : project->scenes) SubscribePageTextures(*scene);
     data = record;
+    for (Scene* scene : project->scenes) {
+        SubscribePageTextures(*scene);
+        SubscribePopupButtons(*scene);
+    }
     if (!sceneSwitch) sceneSwitch = entity()->GetOrAddBehaviour<SceneSwitch>();
     sceneSwitch->player = this;
     sceneSwitch->Initialize();
     if (hud) hud->Initialize();
     return std::nullopt;
+}
+
+// The overlay's button pictures of the popups this scene's popup actions open ("popup-button" of
+// the popup scene's record), in this scene's scope: each arrival hands the picture to its button.
+void Player::SubscribePopupButtons(Scene& scene) {
+    if (!assetsManager || !project || !data) return;
+    const ListPtr records = HashtableExtensions::GetList(*data, "scenes");
+    if (!records) return;
+    engine::Handle<Player> self(this);
+    for (Actions::BaseAction* action : scene.allSceneActions) {
+        auto* opener = dynamic_cast<Actions::PopupAction*>(action);
+        if (!opener || opener->sceneId < 0) continue;
+        const int32_t popupId = opener->sceneId;
+        for (const Value& entry : *records) {
+            const TablePtr& popupRecord = entry.AsTable();
+            if (!popupRecord || HashtableExtensions::GetInt(*popupRecord, "id", -1) != popupId) continue;
+            const std::string key = HashtableExtensions::GetString(*popupRecord, "popup-button");
+            if (key.empty()) break;
+            assetsManager->Register<engine::Texture>(&scene, key, [self, popupId](const std::shared_ptr<engine::Texture>& t) {
+                Player* p = self.get();
+                PopupButtons* buttons = p && p->hud ? p->hud->popupButtons.get() : nullptr;
+                if (buttons) buttons->SetTexture(popupId, t.get());
+            });
+            break;
+        }
+    }
 }
 
 void Player::SubscribePageTextures(Scene& scene) {

@@ -238,6 +238,7 @@ private:
     void ConnectAssetsManager();
     // The page images, text and read-along layers a scene shows in the 3D book, in its own scope.
     void SubscribePageTextures(Scene& scene);
+    void SubscribePopupButtons(Scene& scene);
     // A page switch, reset or scene unload through the scene switch: the events, `loading`, the
     // overlay's panels hidden; middle and end around the caller's steps.
     void RunSwitch(Scene* from, Scene* to, SwitchDirection direction, Completion middle, Completion end);

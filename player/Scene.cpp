@@ -233,6 +233,8 @@ void Scene::Reset() {
 
 void Scene::PreparePlaying() {
     Reset();
+    const bool page = type != Type::MainMenu && type != Type::HUD && type != Type::HUDPopup && type != Type::Popup;
+    if (page && context && context->resetPopupButtons) context->resetPopupButtons();
     Node::UpdateChildrenVisibility(this);
     if (popup) popup->PreparePlaying();
     // Drawables that left since the last numbering leave gaps; entering the scene closes them.

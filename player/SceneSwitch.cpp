@@ -149,11 +149,10 @@ void SceneSwitch::SetGlobalRaycasterScene(Scene* scene) const {
     if (player) player->SetGlobalRaycasterScene(scene);
 }
 
-void SceneSwitch::Switch(Scene* oldScene, Scene* newScene, Direction direction, Callback onMiddle, Callback onComplete) {
-    BaseEffect* effect = ChooseEffect(oldScene, newScene);
+std::shared_ptr<SceneSwitch::Run> SceneSwitch::StartRun(BaseEffect* effect, Scene* oldScene, Scene* newScene,
+                                                        Callback onMiddle, Callback onComplete) {
     effect->oldScene = oldScene;
     effect->newScene = newScene;
-    effect->direction = direction;
     auto run = std::make_shared<Run>();
     run->oldScene = engine::Handle<Scene>(oldScene);
     run->newScene = engine::Handle<Scene>(newScene);
@@ -161,6 +160,13 @@ void SceneSwitch::Switch(Scene* oldScene, Scene* newScene, Direction direction, 
     run->onMiddle = std::move(onMiddle);
     run->onComplete = std::move(onComplete);
     run->reveal = effect->ObjectsRevealingRequired();
+    return run;
+}
+
+void SceneSwitch::Switch(Scene* oldScene, Scene* newScene, Direction direction, Callback onMiddle, Callback onComplete) {
+    BaseEffect* effect = ChooseEffect(oldScene, newScene);
+    effect->direction = direction;
+    const std::shared_ptr<Run> run = StartRun(effect, oldScene, newScene, std::move(onMiddle), std::move(onComplete));
 
     SetGlobalRaycasterScene(nullptr);
     FadeAudio(Mixer(), SceneVolume, 0);
@@ -254,15 +260,7 @@ void SceneSwitch::End(const std::shared_ptr<Run>& run) {
 
 void SceneSwitch::ImmediateSwitch(Scene* oldScene, Scene* newScene, Callback onMiddle, Callback onComplete) {
     BaseEffect* effect = defaultEffect ? defaultEffect : GetEffect<ScreenFadeEffect>();
-    effect->oldScene = oldScene;
-    effect->newScene = newScene;
-    auto run = std::make_shared<Run>();
-    run->oldScene = engine::Handle<Scene>(oldScene);
-    run->newScene = engine::Handle<Scene>(newScene);
-    run->effect = engine::Handle<BaseEffect>(effect);
-    run->onMiddle = std::move(onMiddle);
-    run->onComplete = std::move(onComplete);
-    run->reveal = effect->ObjectsRevealingRequired();
+    const std::shared_ptr<Run> run = StartRun(effect, oldScene, newScene, std::move(onMiddle), std::move(onComplete));
 
     SetGlobalRaycasterScene(nullptr);
     if (oldScene) oldScene->StopPlaying();

@@ -122,6 +122,9 @@ public:
 
 private:
     struct Run;
+    // A run of the chain with its effect told which scenes it goes between.
+    std::shared_ptr<Run> StartRun(BaseEffect* effect, Scene* oldScene, Scene* newScene, Callback onMiddle,
+                                  Callback onComplete);
     void Adopt(BaseEffect& effect);
     void PrePhase(const std::shared_ptr<Run>& run);
     void Exchange(const std::shared_ptr<Run>& run);

@@ -380,7 +380,20 @@ int PictureBookApp::Run() {
     const int frames = options_.frames.value_or(options_.headless ? 120 : 0);
     if (!options_.headless) {
         engineLoop.targetFrameRate = 60;
-        engineLoop.Run(frames);
+        if (frames <= 0) {
+            engineLoop.Run();
+        } else {
+            // Counted frames start once the book is up and its first page has faded in, as in a
+            // headless run, so a window's screenshot shows the page as a reader sees it.
+            int counted = 0;
+            const int token = engineLoop.onPollEvents.Add([&] {
+                const bool covered = player_ && player_->sceneSwitch && player_->sceneSwitch->Covering();
+                if (bookState_ == BookState::Opening || covered) return;
+                if (++counted > frames) engineLoop.Quit();
+            });
+            engineLoop.Run();
+            engineLoop.onPollEvents.Remove(token);
+        }
         if (!WriteScreenshot(error)) return fail(error);
         return bookState_ == BookState::Failed ? 1 : 0;
     }

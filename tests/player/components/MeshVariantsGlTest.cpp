@@ -11,7 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "tests/player/components/ComponentTestSupport.h"
-#include "testing/support/HeadlessGlTest.h"
+#include "tests/player/components/ComponentGlTest.h"
 
 namespace {
 
@@ -20,19 +20,7 @@ using namespace component_test;
 constexpr int kWidth = 128;
 constexpr int kHeight = 72;
 
-class MeshVariantsGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight, ComponentFixture> {
-protected:
-    void SetUp() override {
-        HeadlessGlTest::SetUp();
-        if (HasFatalFailure()) return;
-        engine::Screen::SetSize(kWidth, kHeight);
-    }
-    // The frame's pixel at a world point of the page (camera at zoom 1: 29 units over the height).
-    static engine::Rgba8 ColourAt(const engine::Image& frame, float x, float y) {
-        const float perUnit = kHeight / 29.0f;
-        return frame.GetPixel(static_cast<int>(kWidth / 2.0f + x * perUnit), static_cast<int>(kHeight / 2.0f + y * perUnit));
-    }
-};
+using MeshVariantsGlTest = ComponentGlTest<kWidth, kHeight>;
 
 TEST_F(MeshVariantsGlTest, AGlowRestsUnseenBrightensWhenDrivenAndAlphaOnlyPicturesTakeTheMeshColour) {
     stub->Put("grey", {0.25f, 0.25f, 0.25f, 1});

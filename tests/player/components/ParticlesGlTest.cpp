@@ -8,7 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "player/components/ParticlesComponent.h"
 #include "tests/player/components/ComponentTestSupport.h"
-#include "testing/support/HeadlessGlTest.h"
+#include "tests/player/components/ComponentGlTest.h"
 
 namespace {
 
@@ -18,18 +18,12 @@ using ViziVuzuza::Components::ParticlesComponent;
 constexpr int kWidth = 128;
 constexpr int kHeight = 72;
 
-class ParticlesGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight, ComponentFixture> {
+class ParticlesGlTest : public ComponentGlTest<kWidth, kHeight> {
 protected:
     void SetUp() override {
-        HeadlessGlTest::SetUp();
+        ComponentGlTest::SetUp();
         if (HasFatalFailure()) return;
-        engine::Screen::SetSize(kWidth, kHeight);
         engine::Random::InitState(9);
-    }
-    // Frame pixel of a world point on the page (camera at zoom 1: 29 units over the frame height).
-    static engine::Rgba8 ColourAt(const engine::Image& frame, float x, float y) {
-        const float perUnit = kHeight / 29.0f;
-        return frame.GetPixel(static_cast<int>(kWidth / 2.0f + x * perUnit), static_cast<int>(kHeight / 2.0f + y * perUnit));
     }
 };
 

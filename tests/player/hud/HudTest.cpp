@@ -229,6 +229,17 @@ TEST_F(PopupRow, PressedLookFollowsTheFingerOffAndBackOn) {
     EXPECT_FLOAT_EQ(button->uvRect().x, 0);
 }
 
+TEST_F(PopupRow, PreparingAPageResetsTheButtonsButAPopupOrTheMenuLeavesThem) {
+    for (const auto& [sceneId, resets] : std::vector<std::pair<int, bool>>{{1, true}, {4, true}, {5, false}}) {
+        SCOPED_TRACE(sceneId);
+        row->SetEnabled(5);
+        row->SetPassed(5);
+        player->project->SceneById(sceneId)->PreparePlaying();
+        EXPECT_EQ(row->Find(5)->Disabled(), resets);
+        EXPECT_EQ(row->Find(5)->Passed(), !resets);
+    }
+}
+
 TEST_F(PopupRow, UnloadTakesEveryButtonAway) {
     row->Unload();
     EXPECT_FALSE(row->buttons.has_value());

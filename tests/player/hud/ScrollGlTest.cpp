@@ -9,7 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "player/components/ScrollComponent.h"
 #include "tests/player/components/ComponentTestSupport.h"
-#include "testing/support/HeadlessGlTest.h"
+#include "tests/player/components/ComponentGlTest.h"
 
 namespace {
 
@@ -19,19 +19,7 @@ using ViziVuzuza::Components::ScrollComponent;
 constexpr int kWidth = 128;
 constexpr int kHeight = 72;
 
-class ScrollGlTest : public pbtest::HeadlessGlTest<kWidth, kHeight, ComponentFixture> {
-protected:
-    void SetUp() override {
-        HeadlessGlTest::SetUp();
-        if (HasFatalFailure()) return;
-        engine::Screen::SetSize(kWidth, kHeight);
-    }
-    // The frame's pixel at a world point of the page (camera at zoom 1: 29 units over the height).
-    static engine::Rgba8 ColourAt(const engine::Image& frame, float x, float y) {
-        const float perUnit = kHeight / 29.0f;
-        return frame.GetPixel(static_cast<int>(kWidth / 2.0f + x * perUnit), static_cast<int>(kHeight / 2.0f + y * perUnit));
-    }
-};
+using ScrollGlTest = ComponentGlTest<kWidth, kHeight>;
 
 TEST_F(ScrollGlTest, HalfWayTheWindowShowsTheMiddleOfTheContentAndNothingBeyondItsEdges) {
     // Three bands, top to bottom red, green, blue: the content is three windows tall.
