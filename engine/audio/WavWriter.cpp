@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+// Little-endian fields written in place: the header is laid out once, at its full size.
+void Put16(uint8_t* at, uint32_t v) {
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
 }
 
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xffff);
-    Put16(out, v >> 16);
+void Put32(uint8_t* at, uint32_t v) {
+    Put16(at, v & 0xffff);
+    Put16(at + 2, v >> 16);
 }
 
 }  // namespace
@@ -24,23 +26,23 @@ std::vector<uint8_t> WavWriter::Encode(std::span<const float> samples, int chann
     const size_t maxSamples = (0xffffffffu - 44u) / 2u / static_cast<size_t>(channels) * static_cast<size_t>(channels);
     const size_t count = std::min(samples.size() / static_cast<size_t>(channels) * static_cast<size_t>(channels), maxSamples);
     const uint32_t dataBytes = static_cast<uint32_t>(count * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, static_cast<uint32_t>(channels));
-    Put32(out, static_cast<uint32_t>(sampleRate));
-    Put32(out, static_cast<uint32_t>(sampleRate) * static_cast<uint32_t>(channels) * 2);
-    Put16(out, static_cast<uint32_t>(channels) * 2);
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
+    std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));
+    uint8_t* h = out.data();
+    std::memcpy(h, "RIFF", 4);
+    Put32(h + 4, 36 + dataBytes);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    Put32(h + 16, 16);
+    Put16(h + 20, 1);  // PCM
+    Put16(h + 22, static_cast<uint32_t>(channels));
+    Put32(h + 24, static_cast<uint32_t>(sampleRate));
+    Put32(h + 28, static_cast<uint32_t>(sampleRate) * static_cast<uint32_t>(channels) * 2);
+    Put16(h + 32, static_cast<uint32_t>(channels) * 2);
+    Put16(h + 34, 16);
+    std::memcpy(h + 36, "data", 4);
+    Put32(h + 40, dataBytes);
     for (size_t i = 0; i < count; ++i) {
         const float s = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
-        Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
+        Put16(h + 44 + 2 * i, static_cast<uint16_t>(static_cast<int16_t>(std::lround(s * 32767.0f))));
     }
     return out;
 }
