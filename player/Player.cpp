@@ -369,7 +369,6 @@ void Player::SubscribePopupButtons(Scene& scene) {
     if (!assetsManager || !project || !data) return;
     const ListPtr records = HashtableExtensions::GetList(*data, "scenes");
     if (!records) return;
-    engine::Handle<Player> self(this);
     for (Actions::BaseAction* action : scene.allSceneActions) {
         auto* opener = dynamic_cast<Actions::PopupAction*>(action);
         if (!opener || opener->sceneId < 0) continue;
@@ -379,10 +378,10 @@ void Player::SubscribePopupButtons(Scene& scene) {
             if (!popupRecord || HashtableExtensions::GetInt(*popupRecord, "id", -1) != popupId) continue;
             const std::string key = HashtableExtensions::GetString(*popupRecord, "popup-button");
             if (key.empty()) break;
-            assetsManager->Register<engine::Texture>(&scene, key, [self, popupId](const std::shared_ptr<engine::Texture>& t) {
-                Player* p = self.get();
-                PopupButtons* buttons = p && p->hud ? p->hud->popupButtons.get() : nullptr;
-                if (buttons) buttons->SetTexture(popupId, t.get());
+            // A weak hold on the row: the overlay may go before the asset manager lets its pictures go.
+            engine::Handle<PopupButtons> row(hud ? hud->popupButtons.get() : nullptr);
+            assetsManager->Register<engine::Texture>(&scene, key, [row, popupId](const std::shared_ptr<engine::Texture>& t) {
+                if (PopupButtons* buttons = row.get()) buttons->SetTexture(popupId, t.get());
             });
             break;
         }
