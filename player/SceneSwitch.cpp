@@ -240,18 +240,21 @@ void SceneSwitch::ReleaseOldPages(Scene* oldScene) {
     assets->MemoryCleanup();
 }
 
+// The last step of every switch: the new scene takes touches and starts, then the caller hears.
+void SceneSwitch::Arrive(const std::shared_ptr<Run>& run) {
+    if (Scene* newScene = run->newScene.get()) {
+        SetGlobalRaycasterScene(newScene);
+        newScene->StartPlaying();
+    }
+    Call(run->onComplete);
+}
+
 void SceneSwitch::End(const std::shared_ptr<Run>& run) {
     ReleaseOldPages(run->oldScene.get());
     FadeAudio(Mixer(), SceneVolume, 1);
     engine::Handle<SceneSwitch> self(this);
     auto start = [self, run] {
-        SceneSwitch* s = self.get();
-        if (!s) return;
-        if (Scene* newScene = run->newScene.get()) {
-            s->SetGlobalRaycasterScene(newScene);
-            newScene->StartPlaying();
-        }
-        Call(run->onComplete);
+        if (SceneSwitch* s = self.get()) s->Arrive(run);
     };
     Scene* newScene = run->newScene.get();
     if (run->reveal && newScene && newScene->type == Scene::Type::Scene3D) RevealObjects(newScene, start);
@@ -271,13 +274,7 @@ void SceneSwitch::ImmediateSwitch(Scene* oldScene, Scene* newScene, Callback onM
         if (!s) return;
         Scene* next = run->newScene.get();
         auto start = [self, run] {
-            SceneSwitch* t = self.get();
-            if (!t) return;
-            if (Scene* n = run->newScene.get()) {
-                t->SetGlobalRaycasterScene(n);
-                n->StartPlaying();
-            }
-            Call(run->onComplete);
+            if (SceneSwitch* t = self.get()) t->Arrive(run);
         };
         if (run->reveal && next) s->RevealObjects(next, start);
         else start();

@@ -130,6 +130,7 @@ private:
     void Exchange(const std::shared_ptr<Run>& run);
     void Middle(const std::shared_ptr<Run>& run);
     void End(const std::shared_ptr<Run>& run);
+    void Arrive(const std::shared_ptr<Run>& run);
     // Releases the old scene's page pictures once a switch is through.
     void ReleaseOldPages(Scene* oldScene);
     std::shared_ptr<engine::AudioMixer> Mixer() const;

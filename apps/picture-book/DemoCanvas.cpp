@@ -1,5 +1,7 @@
 #include "apps/picture-book/DemoCanvas.h"
 
+#include "apps/picture-book/UiParts.h"
+
 #include <memory>
 #include <string>
 
@@ -28,26 +30,11 @@ using namespace engine;
 constexpr int kPages = 5;
 
 Entity* Rect(const std::string& name, Entity* parent, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
-    Entity* e = Entity::Create<RectTransform>(name, parent);
-    auto* rt = e->transformAs<RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return e;
+    return UiParts::Rect(name, parent, anchor, anchor, pivot, position, size);
 }
 
 Text* Label(Entity* parent, const std::string& text, int size, TextAnchor alignment) {
-    Entity* e = Entity::Create<RectTransform>("Label", parent);
-    auto* rt = e->transformAs<RectTransform>();
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->SetSizeDelta({0, 0});
-    auto* label = e->AddBehaviour<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return label;
+    return UiParts::Label(parent, text, size, alignment);
 }
 
 // Taps the button once, a second after the demo starts (headless runs have no user).

@@ -1,5 +1,7 @@
 #include "apps/picture-book/PlayerTest.h"
 
+#include "apps/picture-book/UiParts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -51,23 +53,11 @@ std::string Trim(const std::string& s) {
 
 Entity* Rect(const std::string& name, Entity* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
              Vector2 position, Vector2 size) {
-    Entity* e = Entity::Create<RectTransform>(name, parent);
-    auto* rt = e->transformAs<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return e;
+    return UiParts::Rect(name, parent, anchorMin, anchorMax, pivot, position, size);
 }
 
 Text* Label(Entity* parent, const std::string& text, int size, TextAnchor alignment, const std::string& name = "Label") {
-    Entity* e = Rect(name, parent, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0});
-    auto* label = e->AddBehaviour<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetAlignment(alignment);
-    label->SetRaycastTarget(false);
-    return label;
+    return UiParts::Label(parent, text, size, alignment, name, 16);
 }
 
 Button* MakeButton(Entity* parent, const std::string& name, const std::string& text, Vector2 position, Vector2 size,

@@ -41,13 +41,13 @@ int BookCatalogue::Run(const std::vector<std::string>& args, std::ostream& out, 
     int32_t version = 1;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--language" && i + 1 < args.size()) {
-            const std::string spec = args[++i];
-            const size_t colon = spec.find(':');
-            if (colon == std::string::npos || colon == 0 || !IsKey(spec.substr(0, colon)) || !IsKey(spec.substr(colon + 1))) {
-                err << "bookpack: --language wants NAME:CODE, as English:en (got " << spec << ")\n";
+            const std::string language = args[++i];
+            const size_t colon = language.find(':');
+            if (colon == std::string::npos || colon == 0 || !IsKey(language.substr(0, colon)) || !IsKey(language.substr(colon + 1))) {
+                err << "bookpack: --language wants NAME:CODE, as English:en (got " << language << ")\n";
                 return 2;
             }
-            languages.emplace_back(spec.substr(0, colon), spec.substr(colon + 1));
+            languages.emplace_back(language.substr(0, colon), language.substr(colon + 1));
         } else if (args[i] == "--version" && i + 1 < args.size()) {
             version = std::atoi(args[++i].c_str());
         } else {

@@ -36,9 +36,9 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         if (args[i] == "--port" && i + 1 < args.size()) {
             options.port = std::atoi(args[++i].c_str());
         } else if (args[i] == "--fault" && i + 1 < args.size()) {
-            const std::string spec = args[++i];
-            const size_t at = spec.find('@');
-            const std::string name = spec.substr(0, at);
+            const std::string given = args[++i];
+            const size_t at = given.find('@');
+            const std::string name = given.substr(0, at);
             if (name == "bad-certificate") {
                 options.badCertificate = true;
                 continue;
@@ -48,7 +48,7 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                 err << "bookserver: unknown fault \"" << name << "\"\n" << kUsage;
                 return 2;
             }
-            faults.emplace_back(*fault, at == std::string::npos ? "" : spec.substr(at + 1));
+            faults.emplace_back(*fault, at == std::string::npos ? "" : given.substr(at + 1));
         } else {
             err << kUsage;
             return 2;
