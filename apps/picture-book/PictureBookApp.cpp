@@ -13,6 +13,7 @@
 #include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/DemoCanvas.h"
 #include "apps/picture-book/DemoScene.h"
+#include "apps/picture-book/LibraryApp.h"
 #include "apps/picture-book/PlayerTest.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
@@ -98,6 +99,7 @@ PictureBookApp::~PictureBookApp() {
     if (!started_) return;
     auto& engineLoop = engine::Engine::Instance();
     if (pollToken_) engineLoop.onPollEvents.Remove(pollToken_);
+    library_.reset();  // writes the store's settings while its folders are still there
     // The player saves the book's settings as it goes, so the folders stay until the engine is done.
     engineLoop.Reset();
     if (capture_ || !options_.headless) engine::AudioSystem::Instance().Shutdown();
@@ -255,6 +257,8 @@ bool PictureBookApp::Start(std::string& error) {
         DemoCanvas::Build(options_.headless);
     } else if (options_.dev) {
         StartDeveloperHost();
+    } else if (options_.library) {
+        StartLibrary();
     } else {
         OpenBook();
     }
@@ -275,6 +279,17 @@ void PictureBookApp::StartDeveloperHost() {
         if (const char* fromEnvironment = std::getenv("PB_DEV_SERVER")) server = fromEnvironment;
     developerHost_ = PlayerTest::Build(player_, binding, options_.book, server);
     if (!options_.locale.empty()) developerHost_->locale = options_.locale;
+}
+
+void PictureBookApp::StartLibrary() {
+    if (!options_.book.empty()) engine::Log::Info("picture-book: --library shows the store; --book is ignored");
+    engine::Log::Info("picture-book: the library store");
+    engine::Entity* playerEntity = engine::Entity::Create("Player");
+    engine::Entity::DontDestroyOnLoad(playerEntity);
+    player_ = AddPlayer(playerEntity);
+    if (!options_.locale.empty()) player_->locale = options_.locale;
+    library_ = std::make_unique<LibraryApp>(player_, options_.width, options_.height);
+    bookState_ = BookState::Opening;
 }
 
 void PictureBookApp::OpenBook() {
@@ -302,7 +317,12 @@ void PictureBookApp::OpenBook() {
         });
 }
 
-void PictureBookApp::Step() { engine::Engine::Instance().Step(kFrameTime); }
+void PictureBookApp::Step() {
+    engine::Engine::Instance().Step(kFrameTime);
+    // The store is up once its tiles show with the loading screen gone.
+    if (library_ && bookState_ == BookState::Opening && library_->listed() && library_->shown() == LibraryApp::Shown::Store)
+        bookState_ = BookState::Open;
+}
 
 bool PictureBookApp::WaitForBook(std::chrono::duration<double> limit) {
     using Clock = std::chrono::steady_clock;
