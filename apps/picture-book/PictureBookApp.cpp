@@ -83,6 +83,23 @@ std::shared_ptr<engine::AudioClip> PageTurnSound() {
     return clip;
 }
 
+// A photo a book took of its page (a "TakeScreenShot" action hands it to its host): the app keeps
+// it as photos/photo-N.jpg in its data folder, the reader's to find after the book is closed.
+void KeepPhoto(const std::string& dataFolder, const std::string& taken) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dataFolder) / "photos";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::path kept;
+    for (int n = 1; kept.empty() || fs::exists(kept, error); ++n) kept = folder / ("photo-" + std::to_string(n) + ".jpg");
+    if (error || !fs::copy_file(taken, kept, error)) {
+        engine::Log::Warning("picture-book: the book's photo " + taken + " could not be kept as " + kept.string() + " (" +
+                             error.message() + "); check that the data folder is writable");
+        return;
+    }
+    engine::Log::Info("picture-book: the book took a photo of its page; it is kept as " + kept.string());
+}
+
 // The player of this app with the page curl's overlay beside it, which page switches whose
 // transition is the curl draw with.
 ViziVuzuza::Player* AddPlayer(engine::Entity* playerEntity) {
@@ -299,6 +316,11 @@ void PictureBookApp::OpenBook() {
     engine::Entity::DontDestroyOnLoad(playerEntity);
     player_ = AddPlayer(playerEntity);
     if (!options_.locale.empty()) player_->locale = options_.locale;
+    // This app is the book's host: without a handler a book's photo action takes no photo.
+    auto* binding = playerEntity->AddBehaviour<ViziVuzuza::PlayerStoreBinding>();
+    player_->playerStoreBinding = binding;
+    binding->player = player_;
+    binding->onScreenshot.Add([folder = dataFolder_](const std::string& path) { KeepPhoto(folder, path); });
     bookState_ = BookState::Opening;
     ViziVuzuza::Player* player = player_;
     player_->Load(
