@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
@@ -185,6 +186,8 @@ void Book::SetFlippingPage(int side, const engine::Material* material, bool left
         own->CopyPropertiesFromMaterial(*material);
         own->SetShaderKeywords(material->shaderKeywords());
     }
+    // The two faces lie in one place: each must draw only from its own side.
+    if (engine::Shader* turning = engine::Shader::Find(TurningPageShader)) own->SetShader(turning);
     own->SetRenderQueue(kFlippingQueue);
     flippingPageMaterialsInstance[static_cast<size_t>(side)] = own.get();
     if (cover) cover->materialsChanged = true;

@@ -48,6 +48,8 @@ namespace FlipBook {
 class Book : public engine::Behaviour {
 public:
     using Callback = std::function<void()>;
+    // The turning page's faces draw each from its own side only.
+    static constexpr const char* TurningPageShader = "FlipBook/TurningPage";
 
     // Set by the template.
     Cover* cover = nullptr;

@@ -97,7 +97,7 @@ engine::ShaderProperty ColorProperty(const char* name, engine::Vector4 value) {
     return p;
 }
 
-engine::ShaderDescription Lit(const char* name, bool pageText) {
+engine::ShaderDescription Lit(const char* name, bool pageText, engine::CullMode cull = engine::CullMode::Off) {
     engine::ShaderDescription d;
     d.name = name;
     d.vertex = kLitVertex;
@@ -107,7 +107,7 @@ engine::ShaderDescription Lit(const char* name, bool pageText) {
         d.properties.push_back(TextureProperty("_TextTex", "clear"));
         d.properties.push_back(ColorProperty("_InkColor", {0.16f, 0.12f, 0.09f, 1.0f}));
     }
-    d.cull = engine::CullMode::Off;
+    d.cull = cull;
     return d;
 }
 
@@ -300,6 +300,7 @@ void BookTemplate::RegisterShaders() {
         engine::Shader::Register(Lit("FlipBook/Lit", false));
         for (const char* name : {"FlipBook/PageText", "FlipBook/PageKaraoke", "FlipBook/PageKaraokeActive"})
             engine::Shader::Register(Lit(name, true));
+        engine::Shader::Register(Lit(Book::TurningPageShader, true, engine::CullMode::Front));
         engine::Shader::Register(Shadow("FlipBook/Shadow", false));
         engine::Shader::Register(Shadow("FlipBook/ShadowOver", true));
         ViziVuzuza::ParticleShaders::Register();
@@ -396,19 +397,25 @@ Book* BookTemplate::Create(engine::Entity* parent, std::shared_ptr<engine::Audio
     s.maxParticles = 200;
     s.space = engine::ParticleSystem::Space::World;
     s.startLifetime = 0.7f;
-    s.startSpeed = 1.2f;
-    s.startSize = 0.9f;
-    s.startColor = Color{1.0f, 0.86f, 0.45f, 1.0f};
+    s.startSpeed = 2.0f;
+    s.startSize = 0.8f;
+    s.startColor = Color{1.0f, 0.78f, 0.25f, 1.0f};
     s.rateOverTime = 90.0f;
     s.emitting = false;
     s.colorOverLife = true;
-    s.color.SetKeys({{Color{1, 0.95f, 0.7f}, 0}, {Color{1, 0.7f, 0.3f}, 1}}, {{0, 0}, {1, 0.15f}, {0, 1}});
+    s.color.SetKeys({{Color{1, 1, 0.8f}, 0}, {Color{1, 0.6f, 0.3f}, 1}}, {{0, 0}, {1, 0.15f}, {0, 1}});
     s.sizeAtBirth = 1.0f;
     s.sizeAtDeath = 0.3f;
     engine::Texture2D* dot = nullptr;
     if (const engine::Image* image = engine::BuiltinImages::Find("soft_dot"))
         dot = Keep(*book, std::make_unique<engine::Texture2D>(*image));
-    particles->SetSharedMaterial(NewMaterial(*book, "ViziVuzuza/ParticlesAdditive", dot));
+    // Blended, not added: gold on white paper must still show. Each sparkle lies flat, facing the
+    // camera above the table.
+    particles->SetSharedMaterial(NewMaterial(*book, "ViziVuzuza/Particles", dot));
+    engine::Mesh* flat = Quad(*book, 1, 1, {1, 1});
+    const Vector3 lying[] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    flat->SetVertices(lying);
+    particles->SetParticleMesh(flat);
     book->flipParticles = particles;
 
     // The camera, above the book in the reading view.

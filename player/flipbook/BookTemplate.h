@@ -46,6 +46,8 @@ public:
     //   "FlipBook/PageText"  the same, with the page's text layer (_TextTex, white on clear) laid
     //                        over it in ink (_InkColor); "FlipBook/PageKaraoke" and
     //                        "FlipBook/PageKaraokeActive" draw as it
+    //   "FlipBook/TurningPage" the same, each face only from its own side (the turning page's two
+    //                        faces lie in one place)
     //   "FlipBook/Shadow"    a soft shadow, blended, under the book (queue 2800); "FlipBook/ShadowOver"
     //                        the turning page's, drawn over the pages it falls on
     static void RegisterShaders();
