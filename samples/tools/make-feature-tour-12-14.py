@@ -66,6 +66,10 @@ ICONS = {
     "social": '<path d="M80 112 C40 86 40 56 60 50 C70 47 78 54 80 60 C82 54 90 47 100 50 C120 56 120 86 80 112 Z" stroke-width="4"/>',
     "popup": '<rect x="46" y="50" width="68" height="56" rx="8" fill="none" stroke-width="8"/><rect x="46" y="50" width="68" height="14" rx="4"/>',
     "done": '<path d="M50 80 L72 102 L112 58" stroke-width="16" fill="none"/>',
+    "expand": '<path d="M50 66 L50 50 L66 50 M94 50 L110 50 L110 66 M110 94 L110 110 L94 110 M66 110 L50 110 L50 94" '
+              'stroke-width="10" fill="none"/>',
+    "collapse": '<path d="M66 50 L66 66 L50 66 M110 66 L94 66 L94 50 M94 110 L94 94 L110 94 M50 94 L66 94 L66 110" '
+                'stroke-width="10" fill="none"/>',
     "plus": '<text x="44" y="104" font-family="DejaVu Sans" font-weight="bold" font-size="62" stroke="none">A+</text>',
     "minus": '<text x="48" y="104" font-family="DejaVu Sans" font-weight="bold" font-size="62" stroke="none">A−</text>',
 }
@@ -76,7 +80,8 @@ BUTTON_COLOURS = {
     "right": ("#fb8c00", "#a35400"), "sound": ("#00897b", "#004d40"), "readtome": ("#3949ab", "#1a237e"),
     "readmyself": ("#3949ab", "#1a237e"), "link": ("#039be5", "#01579b"), "rate": ("#fdd835", "#b08c00"),
     "social": ("#ec407a", "#ad1457"), "popup": ("#6d4c41", "#3e2723"), "done": ("#43a047", "#1b5e20"),
-    "plus": ("#5e35b1", "#311b92"), "minus": ("#5e35b1", "#311b92"),
+    "plus": ("#5e35b1", "#311b92"), "minus": ("#5e35b1", "#311b92"), "expand": ("#00acc1", "#006064"),
+    "collapse": ("#00acc1", "#006064"),
 }
 
 
@@ -214,8 +219,9 @@ def hello():
                  label(s + 21, {"default": "Other language", "de": "Andere Sprache", "ar": "لغة أخرى"}, (6.4, 0, 0),
                        9.0, 1.6, 22),
              ]),
-             ]
-    actions = [tap(s + 60, [s + 20], s + 61), {"type": "ChangeScene", "id": s + 61, "scene": LANG_PAGE}]
+             ] + narration(s + 50, "12_hello")
+    actions = [tap(s + 60, [s + 20], s + 61), {"type": "ChangeScene", "id": s + 61, "scene": LANG_PAGE}] + \
+        narration_actions(s + 80, s + 51)
     return page(s, "Pip says hello", nodes, actions)
 
 
@@ -274,18 +280,29 @@ def more_buttons():
                       url="https://example.org/feature-tour"),
              # A note whose size buttons sit inside it: they change the text box they belong to.
              node(s + 30, "Note", (14.0, 0.6, -0.15), 20, {"mesh": quad("art/12_note", 20.0, 13.2)}, [
-                 node(s + 31, "Note text", (0, 1.4, -0.05), 22, {"ui_text": text(
+                 node(s + 31, "Note text", (0, 1.4, -0.05), 70, {"ui_text": text(
                      {"default": "Owls can turn their heads almost all the way round!",
                       "de": "Eulen können ihren Kopf fast ganz herumdrehen!"},
-                     (17.0, 7.4), 30, 30, (70, 50, 20), font_size_min=18, font_size_max=44, font_size_step=6)}, [
-                     button(s + 32, "Bigger", "UI_TEXT_FONT_P", "art/12_plus", 3.2, (-5.5, -5.0, -0.05), 55),
-                     button(s + 33, "Smaller", "UI_TEXT_FONT_M", "art/12_minus", 3.2, (-1.8, -5.0, -0.05), 55),
-                     node(s + 34, "Popup", (5.5, -5.0, -0.05), 55, {"mesh": quad("art/12_popup", 3.2, 3.2)}),
+                     (17.0, 7.4), 30, 30, (70, 50, 20), font_size_min=18, font_size_max=44, font_size_step=6,
+                     # Opened, the note fills the middle of the page, over the buttons (36 x 16
+                     # units; the layout's pixels are 0.041 units, its corner is from the box's
+                     # centre, y down).
+                     expand_size=v2(878, 390), expand_position=v2(-780, -146), expand_font_size=40,
+                     expand_font_size_max=48, has_expanded_background=True, rounded_corners=True,
+                     background_color=c32(255, 253, 231), expand_speed=f32(0.4))}, [
+                     button(s + 32, "Bigger", "UI_TEXT_FONT_P", "art/12_plus", 3.2, (-5.5, -5.0, -0.05), 80),
+                     button(s + 33, "Smaller", "UI_TEXT_FONT_M", "art/12_minus", 3.2, (-1.8, -5.0, -0.05), 80),
+                     button(s + 37, "Open", "UI_TEXT_EXPAND", "art/12_expand", 3.2, (1.9, -5.0, -0.05), 80),
+                     # Shown only while the note is open, at its lower right corner.
+                     button(s + 38, "Close up", "UI_TEXT_COLLAPSE", "art/12_collapse", 3.2, (2.0, -8.6, -0.1), 85,
+                            ui_text_expanded=True),
+                     node(s + 34, "Popup", (5.6, -5.0, -0.05), 80, {"mesh": quad("art/12_popup", 3.2, 3.2)}),
                  ]),
              ]),
              label(s + 35, {"default": "A+ A− change the size",
                             "de": "A+ A− ändern die Größe"}, (14.0, -7.0, -0.2), 13.0, 1.6, 18),
-             label(s + 36, {"default": "The window opens a popup", "de": "Das Fenster öffnet ein Popup"},
+             label(s + 36, {"default": "Corners: open it. Window: a popup",
+                            "de": "Ecken: öffnen. Fenster: Popup"},
                    (14.0, -8.4, -0.2), 13.0, 1.6, 18),
              ] + narration(s + 50, "12_more")
     actions = [tap(s + 60, [s + 34], s + 61), {"type": "Popup", "id": s + 61, "scene": POPUP}] + \
@@ -712,6 +729,7 @@ def train():
 
 NARRATION = {
     "12_choose": "Tap a card to choose a language. The next page speaks to you in it.",
+    "12_hello": "Pip says hello in the language you chose. The green arrow takes you back to choose again.",
     "12_go": "Each button takes you somewhere. The orange arrows roll the ball.",
     "12_more": "These buttons turn the sound off and on, read aloud, open links and make words bigger.",
     "13_night": "The frog croaks and jumps, the firefly glows, and the stars twinkle.",

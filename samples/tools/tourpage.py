@@ -108,11 +108,15 @@ def narration_actions(aid, narration_node):
     ]
 
 
-def button(nid, name, ui_type, key, size, pos, order=50, children=None, **extra):
-    """A "button" with its normal and pressed pictures (KEY and KEY_active)."""
+def button(nid, name, ui_type, key, size, pos, order=50, children=None, ui_text_expanded=None, **extra):
+    """A "button" with its normal and pressed pictures (KEY and KEY_active). ui_text_expanded: shown
+    only while the text box it belongs to is open (True) or closed (False)."""
     b = {"ui_type": ui_type, "normal": quad(key, size, size), "active": quad(key + "_active", size, size)}
     b.update(extra)
-    return node(nid, name, pos, order, {"button": b}, children)
+    n = node(nid, name, pos, order, {"button": b}, children)
+    if ui_text_expanded is not None:
+        n["ui_text_expanded"] = ui_text_expanded
+    return n
 
 
 def tap(aid, objects, then=None, out="Complete", scale=(1.15, 1.15), time=0.2, **extra):
