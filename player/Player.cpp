@@ -39,7 +39,9 @@
 #include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/PhysicsRaycaster2D.h"
 #include "player/effects/ScreenFadeEffect.h"
+#include "player/flipbook/CameraControl.h"
 #include "player/minigames/BasePopup.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
@@ -766,6 +768,8 @@ void Player::UpdateHudState() {
 void Player::SetGlobalRaycasterScene(Scene* scene) {
     // The 3D book's and the camera view's raycasters take this scene once they are there.
     globalRaycasterScene = scene;
+    if (bookContext.cameraControl && bookContext.cameraControl->raycaster)
+        bookContext.cameraControl->raycaster->scene = scene;
 }
 
 bool Player::IsRated() const { return playerStoreBinding && playerStoreBinding->IsRated(); }
