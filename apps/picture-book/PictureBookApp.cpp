@@ -117,6 +117,7 @@ PictureBookApp::~PictureBookApp() {
     auto& engineLoop = engine::Engine::Instance();
     if (pollToken_) engineLoop.onPollEvents.Remove(pollToken_);
     library_.reset();  // writes the store's settings while its folders are still there
+    accelerometer_.Stop();
     // The player saves the book's settings as it goes, so the folders stay until the engine is done.
     engineLoop.Reset();
     if (capture_ || !options_.headless) engine::AudioSystem::Instance().Shutdown();
@@ -229,6 +230,8 @@ bool PictureBookApp::Start(std::string& error) {
     }
     started_ = true;
     if (!PrepareFolders(error) || !PrepareScreenshot(error) || !MakeBackend(error)) return false;
+    accelerometer_.Start(DesktopAccelerometer::Choose(DesktopAccelerometer::Parse(options_.accelerometer)),
+                         options_.width, options_.height);
     // Sound: the device in a window; headless runs mix in step with the stepped frames, into the
     // --audio-out file or nowhere.
     auto& audio = engine::AudioSystem::Instance();

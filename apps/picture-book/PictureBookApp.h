@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/picture-book/AppOptions.h"
+#include "apps/picture-book/DesktopAccelerometer.h"
 
 namespace engine {
 class CaptureAudioSink;
@@ -66,6 +67,8 @@ public:
     const std::string& dataFolder() const { return dataFolder_; }
     // The screenshot path this run writes: --screenshot, else (headless) one in the cache folder.
     const std::string& screenshotPath() const { return screenshot_; }
+    // The accelerometer this run stands in (off, or the mouse).
+    DesktopAccelerometer::Mode accelerometer() const { return accelerometer_.mode(); }
 
 private:
     bool PrepareFolders(std::string& error);
@@ -81,6 +84,7 @@ private:
     std::string screenshot_;
     std::unique_ptr<engine::GlContext> context_;
     std::unique_ptr<engine::SdlInputPump> pump_;
+    DesktopAccelerometer accelerometer_;
     engine::CaptureAudioSink* capture_ = nullptr;  // --audio-out; owned by the audio system
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
