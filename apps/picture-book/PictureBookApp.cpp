@@ -14,6 +14,7 @@
 #include "apps/picture-book/DemoCanvas.h"
 #include "apps/picture-book/DemoScene.h"
 #include "apps/picture-book/PlayerTest.h"
+#include "apps/picture-book/SingleBookShell.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/WavWriter.h"
@@ -100,6 +101,7 @@ PictureBookApp::~PictureBookApp() {
     if (pollToken_) engineLoop.onPollEvents.Remove(pollToken_);
     // The player saves the book's settings as it goes, so the folders stay until the engine is done.
     engineLoop.Reset();
+    shell_.reset();
     if (capture_ || !options_.headless) engine::AudioSystem::Instance().Shutdown();
     engine::RenderSystem::Instance().SetBackend(nullptr);
     pump_.reset();
@@ -285,21 +287,26 @@ void PictureBookApp::OpenBook() {
     player_ = AddPlayer(playerEntity);
     if (!options_.locale.empty()) player_->locale = options_.locale;
     bookState_ = BookState::Opening;
+    // The book opens inside the single-book shell: loading screen, grown-ups' buttons, gate, popups.
+    shell_ = std::make_unique<SingleBookShell>(*player_, SingleBookShell::Options{book, options_.locale});
     ViziVuzuza::Player* player = player_;
-    player_->Load(
-        "picture-book", book,
-        [this, player, book] {
-            bookState_ = BookState::Open;
-            ViziVuzuza::Scene* scene = player->GetCurrentScene();
-            engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
-                              (scene ? scene->entity()->name : std::string("no scene")));
-        },
-        [this, book, player](ViziVuzuza::Player::Error e) {
-            bookState_ = BookState::Failed;
-            const std::string& reason = player->lastError;
-            engine::Log::Error("picture-book: cannot open the book at " + book + ": " +
-                               (reason.empty() ? Describe(e) : reason));
-        });
+    shell_->onBookOpen = [this, player, book] {
+        bookState_ = BookState::Open;
+        ViziVuzuza::Scene* scene = player->GetCurrentScene();
+        engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
+                          (scene ? scene->entity()->name : std::string("no scene")));
+    };
+    shell_->onBookFailed = [this, book](ViziVuzuza::Player::Error e, const std::string& reason) {
+        bookState_ = BookState::Failed;
+        engine::Log::Error("picture-book: cannot open the book at " + book + ": " + (reason.empty() ? Describe(e) : reason));
+    };
+    // The splash video plays here, before the loading screen (shell_->playSplash); none yet.
+    shell_->Start();
+}
+
+bool PictureBookApp::Covered() const {
+    const bool turning = player_ && player_->sceneSwitch && player_->sceneSwitch->Covering();
+    return turning || (shell_ && bookState_ == BookState::Open && !shell_->Up());
 }
 
 void PictureBookApp::Step() { engine::Engine::Instance().Step(kFrameTime); }
@@ -325,9 +332,7 @@ bool PictureBookApp::WaitForBook(std::chrono::duration<double> limit) {
     }
     // The book is up once its first page has faded in: counted frames, scripts and screenshots
     // start from the page as the reader sees it.
-    for (int i = 0; i < kUncoverFrames && bookState_ == BookState::Open && player_ && player_->sceneSwitch &&
-                    player_->sceneSwitch->Covering() && !engineLoop.quitRequested();
-         ++i)
+    for (int i = 0; i < kUncoverFrames && bookState_ == BookState::Open && Covered() && !engineLoop.quitRequested(); ++i)
         Step();
     return bookState_ == BookState::Open;
 }
@@ -387,8 +392,7 @@ int PictureBookApp::Run() {
             // headless run, so a window's screenshot shows the page as a reader sees it.
             int counted = 0;
             const int token = engineLoop.onPollEvents.Add([&] {
-                const bool covered = player_ && player_->sceneSwitch && player_->sceneSwitch->Covering();
-                if (bookState_ == BookState::Opening || covered) return;
+                if (bookState_ == BookState::Opening || Covered()) return;
                 if (++counted > frames) engineLoop.Quit();
             });
             engineLoop.Run();

@@ -19,6 +19,7 @@ class Player;
 namespace app {
 
 class PlayerTest;
+class SingleBookShell;
 
 // The app around one book (or the engine demo), from its options to its exit status:
 //   Start      checks the options against the file system, picks the folders (a headless run
@@ -44,6 +45,8 @@ public:
     // False with one line for the user naming the option and what to do.
     bool Start(std::string& error);
     bool WaitForBook(std::chrono::duration<double> limit);
+    // The first page is still being uncovered: its transition runs or the shell's loading screen is up.
+    bool Covered() const;
     void Step();
     bool WriteScreenshot(std::string& error);
     // --page: switches to the page and waits (on the stepped clock) until it shows.
@@ -58,6 +61,8 @@ public:
     ViziVuzuza::Player* player() const { return player_; }
     // --dev: the developer host, which opens and closes books itself.
     PlayerTest* developerHost() const { return developerHost_; }
+    // The shell around the book (the app's own mode; none with --dev or --demo).
+    SingleBookShell* shell() const { return shell_.get(); }
     const AppOptions& options() const { return options_; }
     // The data folder this run uses (the book's settings are kept there).
     const std::string& dataFolder() const { return dataFolder_; }
@@ -81,6 +86,7 @@ private:
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
     PlayerTest* developerHost_ = nullptr;
+    std::unique_ptr<SingleBookShell> shell_;
     BookState bookState_ = BookState::None;
     bool started_ = false;
 };
