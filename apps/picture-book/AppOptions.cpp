@@ -24,12 +24,14 @@ const char* AppOptions::Usage() {
            "                    [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]\n"
            "                    [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]\n"
            "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]\n"
+           "                    [--seed N]\n"
            "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
            "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
            "write the screenshot (.png or .jpg) and keep no settings unless --data names a folder.\n"
            "--script plays a list of steps instead of the frames (see the README); --page goes to a page\n"
            "first; --shots-every writes every Nth frame beside the screenshot; --audio-out keeps the sound.\n"
-           "--dev opens the developer host (the book from --book, or one by id from --dev-server).\n";
+           "--dev opens the developer host (the book from --book, or one by id from --dev-server).\n"
+           "--seed starts the random stream (how games shuffle) at N, so two runs show the same.\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -59,6 +61,14 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             out.frames = n;
+        } else if (a == "--seed") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--seed takes a number from 0 up, not " + v;
+                return false;
+            }
+            out.seed = static_cast<uint64_t>(n);
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
             const engine::ImageFileType type = engine::ImageCodec::FileTypeOfName(out.screenshot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ namespace app {
 //                [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]
 //                [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]
 //                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]
+//                [--seed N]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120 after the book opened; a window runs until closed
@@ -32,6 +34,7 @@ struct AppOptions {
     std::string markers;     // marker events for an augmented-reality book (the scripted tracker's file)
     bool dev = false;        // the developer host instead of opening the book at once
     std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER
+    std::optional<uint64_t> seed;  // the shared random stream's start (shuffled games), for repeatable runs
     bool help = false;
 
     // False with a message for an unknown option or a bad value.
