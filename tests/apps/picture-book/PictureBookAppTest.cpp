@@ -380,6 +380,9 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--headless", "--audio-out", "run.mp3"}, "--audio-out writes a .wav file, not run.mp3"},
         {{"--locale", "pt-BR"}, ""},
         {{"--locale", "../x"}, "--locale takes a language code such as en or pt-BR, not ../x"},
+        {{"--seed", "7"}, ""},
+        {{"--seed", "-1"}, "--seed takes a number from 0 up, not -1"},
+        {{"--seed", "dice"}, "--seed takes a number from 0 up, not dice"},
     };
     for (const auto& c : cases) {
         AppOptions options;
