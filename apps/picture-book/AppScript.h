@@ -21,12 +21,14 @@ class PictureBookApp;
 //   pages DIR                   every page in turn, 1 s each, written to DIR/NN.png
 //   marker found NAME [W H] | marker lost NAME   a printed page of an augmented-reality book
 //   expect scene NAME | expect page N | expect popup NAME | expect popup none
+//   await store | await book | await downloaded KEY   (--library) until the store shows, the
+//                               opened book's first page shows, or the book has downloaded
 // Each switch step waits until the switch has ended (at most 20 s of frames). A failing step stops
 // the run; its message names the file, the line and the step.
 class AppScript {
 public:
     struct Step {
-        enum class Kind { Wait, Tap, Drag, Back, Page, Scene, Menu, Popup, ClosePopup, Screenshot, Pages, Marker, Expect };
+        enum class Kind { Wait, Tap, Drag, Back, Page, Scene, Menu, Popup, ClosePopup, Screenshot, Pages, Marker, Expect, Await };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, for messages

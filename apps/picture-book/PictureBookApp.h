@@ -18,6 +18,7 @@ class Player;
 
 namespace app {
 
+class LibraryApp;
 class PlayerTest;
 
 // The app around one book (or the engine demo), from its options to its exit status:
@@ -58,6 +59,8 @@ public:
     ViziVuzuza::Player* player() const { return player_; }
     // --dev: the developer host, which opens and closes books itself.
     PlayerTest* developerHost() const { return developerHost_; }
+    // --library: the store screen; the run counts as open once it lists the server's books.
+    LibraryApp* library() const { return library_.get(); }
     const AppOptions& options() const { return options_; }
     // The data folder this run uses (the book's settings are kept there).
     const std::string& dataFolder() const { return dataFolder_; }
@@ -70,6 +73,7 @@ private:
     bool MakeBackend(std::string& error);
     void OpenBook();
     void StartDeveloperHost();
+    void StartLibrary();
 
     AppOptions options_;
     std::string dataFolder_;
@@ -81,6 +85,7 @@ private:
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
     PlayerTest* developerHost_ = nullptr;
+    std::unique_ptr<LibraryApp> library_;
     BookState bookState_ = BookState::None;
     bool started_ = false;
 };

@@ -48,6 +48,9 @@ public:
     // Raw bytes in the texture's own format; the size must match exactly.
     bool LoadRawTextureData(std::span<const uint8_t> bytes);
     std::span<const uint8_t> GetRawTextureData() const { return image_.pixels(); }
+    // The same bytes to fill in place (a producer such as a video frame writes each frame straight
+    // into the texture); empty once the texture is no longer readable. Apply() afterwards.
+    std::span<uint8_t> GetWritableRawTextureData() { return readable_ ? std::span<uint8_t>(image_.pixels()) : std::span<uint8_t>(); }
 
     // Replaces size, format and pixels with a decoded image; on failure the texture is unchanged.
     bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
