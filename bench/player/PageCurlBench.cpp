@@ -194,15 +194,21 @@ void FramePlainPage(benchmark::State& state) {
     engine::gl.Finish();
 }
 
-void FramePageCurl(benchmark::State& state) {
-    if (!BenchGlContext(state)) return;
-    PageFrame page;
+// The curl overlay over a drawn page: the page captured, the curl's camera and its forward group on.
+ViziVuzuza::ScreenFlip* CapturedFlip() {
     ViziVuzuza::ScreenFlip* flip = ViziVuzuza::ScreenFlip::Create(nullptr, nullptr);
     PageFrame::Draw();
     flip->MakeCurrentScreenshot();
-    flip->forward->SetTexture(flip->texture());
     flip->renderCamera->entity()->SetActive(true);
     flip->forward->entity()->parent()->SetActive(true);
+    return flip;
+}
+
+void FramePageCurl(benchmark::State& state) {
+    if (!BenchGlContext(state)) return;
+    PageFrame page;
+    ViziVuzuza::ScreenFlip* flip = CapturedFlip();
+    flip->forward->SetTexture(flip->texture());
     int step = 0;
     for (auto _ : state) {
         flip->forward->SetTime(NextTime(step));
@@ -215,12 +221,8 @@ void FramePageCurl(benchmark::State& state) {
 void FrameTwoLayers(benchmark::State& state) {
     if (!BenchGlContext(state)) return;
     PageFrame page;
-    ViziVuzuza::ScreenFlip* flip = ViziVuzuza::ScreenFlip::Create(nullptr, nullptr);
-    PageFrame::Draw();
-    flip->MakeCurrentScreenshot();
-    flip->renderCamera->entity()->SetActive(true);
+    ViziVuzuza::ScreenFlip* flip = CapturedFlip();
     engine::Entity* group = flip->forward->entity()->parent();
-    group->SetActive(true);
     flip->forward->entity()->SetActive(false);
     flip->forward->shadowTransform()->entity()->SetActive(false);
     engine::Entity* layer = engine::Entity::Create<engine::RectTransform>("OldPage", group);
