@@ -15,6 +15,7 @@
 #include "apps/picture-book/DemoScene.h"
 #include "apps/picture-book/LibraryApp.h"
 #include "apps/picture-book/PlayerTest.h"
+#include "apps/picture-book/SingleBookShell.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/WavWriter.h"
@@ -117,8 +118,10 @@ PictureBookApp::~PictureBookApp() {
     auto& engineLoop = engine::Engine::Instance();
     if (pollToken_) engineLoop.onPollEvents.Remove(pollToken_);
     library_.reset();  // writes the store's settings while its folders are still there
+    accelerometer_.Stop();
     // The player saves the book's settings as it goes, so the folders stay until the engine is done.
     engineLoop.Reset();
+    shell_.reset();
     if (capture_ || !options_.headless) engine::AudioSystem::Instance().Shutdown();
     engine::RenderSystem::Instance().SetBackend(nullptr);
     pump_.reset();
@@ -229,6 +232,8 @@ bool PictureBookApp::Start(std::string& error) {
     }
     started_ = true;
     if (!PrepareFolders(error) || !PrepareScreenshot(error) || !MakeBackend(error)) return false;
+    accelerometer_.Start(DesktopAccelerometer::Choose(DesktopAccelerometer::Parse(options_.accelerometer)),
+                         options_.width, options_.height);
     // Sound: the device in a window; headless runs mix in step with the stepped frames, into the
     // --audio-out file or nowhere.
     auto& audio = engine::AudioSystem::Instance();
@@ -322,21 +327,26 @@ void PictureBookApp::OpenBook() {
     binding->player = player_;
     binding->onScreenshot.Add([folder = dataFolder_](const std::string& path) { KeepPhoto(folder, path); });
     bookState_ = BookState::Opening;
+    // The book opens inside the single-book shell: loading screen, grown-ups' buttons, gate, popups.
+    shell_ = std::make_unique<SingleBookShell>(*player_, SingleBookShell::Options{book, options_.locale});
     ViziVuzuza::Player* player = player_;
-    player_->Load(
-        "picture-book", book,
-        [this, player, book] {
-            bookState_ = BookState::Open;
-            ViziVuzuza::Scene* scene = player->GetCurrentScene();
-            engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
-                              (scene ? scene->entity()->name : std::string("no scene")));
-        },
-        [this, book, player](ViziVuzuza::Player::Error e) {
-            bookState_ = BookState::Failed;
-            const std::string& reason = player->lastError;
-            engine::Log::Error("picture-book: cannot open the book at " + book + ": " +
-                               (reason.empty() ? Describe(e) : reason));
-        });
+    shell_->onBookOpen = [this, player, book] {
+        bookState_ = BookState::Open;
+        ViziVuzuza::Scene* scene = player->GetCurrentScene();
+        engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
+                          (scene ? scene->entity()->name : std::string("no scene")));
+    };
+    shell_->onBookFailed = [this, book](ViziVuzuza::Player::Error e, const std::string& reason) {
+        bookState_ = BookState::Failed;
+        engine::Log::Error("picture-book: cannot open the book at " + book + ": " + (reason.empty() ? Describe(e) : reason));
+    };
+    // The splash video plays here, before the loading screen (shell_->playSplash); none yet.
+    shell_->Start();
+}
+
+bool PictureBookApp::Covered() const {
+    const bool turning = player_ && player_->sceneSwitch && player_->sceneSwitch->Covering();
+    return turning || (shell_ && bookState_ == BookState::Open && !shell_->Up());
 }
 
 void PictureBookApp::Step() {
@@ -367,9 +377,7 @@ bool PictureBookApp::WaitForBook(std::chrono::duration<double> limit) {
     }
     // The book is up once its first page has faded in: counted frames, scripts and screenshots
     // start from the page as the reader sees it.
-    for (int i = 0; i < kUncoverFrames && bookState_ == BookState::Open && player_ && player_->sceneSwitch &&
-                    player_->sceneSwitch->Covering() && !engineLoop.quitRequested();
-         ++i)
+    for (int i = 0; i < kUncoverFrames && bookState_ == BookState::Open && Covered() && !engineLoop.quitRequested(); ++i)
         Step();
     return bookState_ == BookState::Open;
 }
@@ -429,8 +437,7 @@ int PictureBookApp::Run() {
             // headless run, so a window's screenshot shows the page as a reader sees it.
             int counted = 0;
             const int token = engineLoop.onPollEvents.Add([&] {
-                const bool covered = player_ && player_->sceneSwitch && player_->sceneSwitch->Covering();
-                if (bookState_ == BookState::Opening || covered) return;
+                if (bookState_ == BookState::Opening || Covered()) return;
                 if (++counted > frames) engineLoop.Quit();
             });
             engineLoop.Run();

@@ -570,10 +570,11 @@ TEST_F(AppTest, AudioOutKeepsTheRunsSoundAsAWavFileSoundToolsRead) {
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(rate, 48000);
-    // The 60 counted frames at least, and before them the first page's and the asked page's
-    // transitions (each under 1.5 s).
+    // The 60 counted frames at least, and before them the shell's start (0.3 s, the loading
+    // screen's 0.3 s fade in, the catalogue read on the loader's one-second tick, 0.5 s, the 0.8 s
+    // fade out) and the first page's and the asked page's transitions (each under 1.5 s).
     EXPECT_GE(frames, 48000);
-    EXPECT_LT(frames, 48000 * 5);
+    EXPECT_LT(frames, 48000 * 8);
 }
 
 // --- The developer host ---
