@@ -23,6 +23,7 @@
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/effects/Flip3DBookEffect.h"
+#include "player/flipbook/Book.h"
 #include "player/effects/ScreenFadeEffect.h"
 #include "player/effects/ScreenFlipEffect.h"
 #include "player/flipbook/CameraControl.h"
@@ -233,7 +234,7 @@ void SceneSwitch::Middle(const std::shared_ptr<Run>& run) {
     effect->Process([self, run] {
         BaseEffect* e = run->effect.get();
         if (!self || !e) return;
-        // The 3D book updates its pages here once it is there.
+        if (SceneSwitch* s = self.get(); s->player && s->player->flipBook) s->player->flipBook->UpdatePages();
         e->PostProcess([self, run] {
             if (SceneSwitch* s = self.get()) s->End(run);
         });

@@ -25,6 +25,7 @@ const char* AppOptions::Usage() {
            "                    [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]\n"
            "                    [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]\n"
            "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]\n"
+           "                    [--library]\n"
            "                    [--accelerometer off|mouse]\n"
            "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
            "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
@@ -32,6 +33,8 @@ const char* AppOptions::Usage() {
            "--script plays a list of steps instead of the frames (see the README); --page goes to a page\n"
            "first; --shots-every writes every Nth frame beside the screenshot; --audio-out keeps the sound.\n"
            "--dev opens the developer host (the book from --book, or one by id from --dev-server).\n"
+           "--library opens the store screen with the book server's catalogue (PB_BOOKSERVER_URL,\n"
+           "PB_STORE_NAME, PB_CA_BUNDLE; scripts/run --library starts the development server).\n"
            "--accelerometer mouse tilts a 3D book's front view by the mouse as a device's tilt would\n"
            "(kept for later runs; off stops it).\n";
 }
@@ -53,6 +56,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             out.headless = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--library") {
+            out.library = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

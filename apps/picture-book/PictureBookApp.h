@@ -19,7 +19,9 @@ class Player;
 
 namespace app {
 
+class LibraryApp;
 class PlayerTest;
+class SingleBookShell;
 
 // The app around one book (or the engine demo), from its options to its exit status:
 //   Start      checks the options against the file system, picks the folders (a headless run
@@ -45,6 +47,8 @@ public:
     // False with one line for the user naming the option and what to do.
     bool Start(std::string& error);
     bool WaitForBook(std::chrono::duration<double> limit);
+    // The first page is still being uncovered: its transition runs or the shell's loading screen is up.
+    bool Covered() const;
     void Step();
     bool WriteScreenshot(std::string& error);
     // --page: switches to the page and waits (on the stepped clock) until it shows.
@@ -59,6 +63,10 @@ public:
     ViziVuzuza::Player* player() const { return player_; }
     // --dev: the developer host, which opens and closes books itself.
     PlayerTest* developerHost() const { return developerHost_; }
+    // --library: the store screen; the run counts as open once it lists the server's books.
+    LibraryApp* library() const { return library_.get(); }
+    // The shell around the book (the app's own mode; none with --dev or --demo).
+    SingleBookShell* shell() const { return shell_.get(); }
     const AppOptions& options() const { return options_; }
     // The data folder this run uses (the book's settings are kept there).
     const std::string& dataFolder() const { return dataFolder_; }
@@ -73,6 +81,7 @@ private:
     bool MakeBackend(std::string& error);
     void OpenBook();
     void StartDeveloperHost();
+    void StartLibrary();
 
     AppOptions options_;
     std::string dataFolder_;
@@ -85,6 +94,8 @@ private:
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
     PlayerTest* developerHost_ = nullptr;
+    std::unique_ptr<LibraryApp> library_;
+    std::unique_ptr<SingleBookShell> shell_;
     BookState bookState_ = BookState::None;
     bool started_ = false;
 };
