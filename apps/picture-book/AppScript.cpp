@@ -2,12 +2,15 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <sstream>
 
+#include "apps/picture-book/LibraryApp.h"
 #include "apps/picture-book/PictureBookApp.h"
 #include "apps/picture-book/SingleBookShell.h"
 #include "engine/core/Engine.h"
@@ -15,6 +18,7 @@
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/ScriptedMarkerTracker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -151,9 +155,16 @@ std::string ParseStep(const std::vector<std::string>& w, Step& step) {
         if (n == 5 && (!ParseCoordinate(w[3], step.x1, step.percent1) || !ParseCoordinate(w[4], step.y1, step.percent2) ||
                        step.percent1 || step.percent2 || step.x1 <= 0 || step.y1 <= 0))
             return "a marker's width and height are numbers above 0";
+    } else if (verb == "await") {
+        step.kind = Step::Kind::Await;
+        if (n < 2 || (w[1] != "store" && w[1] != "book" && w[1] != "downloaded") || (w[1] == "downloaded") != (n == 3) ||
+            (w[1] != "downloaded" && n != 2))
+            return "await takes \"store\", \"book\" or \"downloaded KEY\"";
+        step.what = w[1];
+        if (n == 3) step.name = w[2];
     } else {
         return "unknown step \"" + verb +
-               "\" (wait, tap, drag, back, page, scene, menu, popup, close-popup, screenshot, pages, marker, press, answer-gate, expect)";
+               "\" (wait, tap, drag, back, page, scene, menu, popup, close-popup, screenshot, pages, marker, press, answer-gate, expect, await)";
     }
     return {};
 }
@@ -266,6 +277,7 @@ public:
             }
             case Step::Kind::Marker: return Marker(step, error);
             case Step::Kind::Expect: return Expect(step, error);
+            case Step::Kind::Await: return Await(step, error);
             case Step::Kind::Press: return Press(step.name, error);
             case Step::Kind::AnswerGate: {
                 SingleBookShell* shell = app_.shell();
@@ -363,6 +375,28 @@ private:
         return Settle(error);
     }
 
+    // Library runs: frames, paced to the wall clock while the network is busy (the download's stall
+    // rule counts frame time), until the store, the book or a downloaded book shows; at most 60 s.
+    bool Await(const Step& step, std::string& error) {
+        LibraryApp* library = app_.library();
+        if (!library) return Fail(error, "await needs the library mode (--library)");
+        auto reached = [&] {
+            if (step.what == "downloaded") return library->IsDownloaded(step.name);
+            const LibraryApp::Shown want = step.what == "store" ? LibraryApp::Shown::Store : LibraryApp::Shown::Book;
+            const bool covered = player_.sceneSwitch && player_.sceneSwitch->Covering();
+            return library->shown() == want && (want == LibraryApp::Shown::Store || !covered);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!reached()) {
+            if (step.what == "downloaded" && library->DownloadFailed(step.name))
+                return Fail(error, "the download of \"" + step.name + "\" failed");
+            if (step.what == "downloaded" && !library->FindBook(step.name))
+                return Fail(error, "the store has no book \"" + step.name + "\"");
+            if (std::chrono::steady_clock::now() > deadline) return Fail(error, "not reached within 60 s");
+            if (engine::WebRequest::RunningCount() > 0) engine::WebRequest::WaitForActivity(16);
+            if (!Frames(1, error)) return false;
+        }
+        return true;
     // Taps the middle of a shell button, then lets its popup move (0.5 s).
     bool Press(const std::string& name, std::string& error) {
         SingleBookShell* shell = app_.shell();

@@ -340,6 +340,20 @@ TEST_F(AppTest, HeadlessRunsKeepTheirSettingsOutOfTheUsersDataFolder) {
     EXPECT_FALSE(fs::is_empty(kept.dataDir)) << "the book's settings stay in the folder named";
 }
 
+TEST_F(AppTest, APhotoTheBookTakesOfItsPageIsKeptInTheDataFolder) {
+    AppOptions options = Headless("null", Book());
+    options.dataDir = temp / "kept";
+    PictureBookApp app(options);
+    ASSERT_TRUE(Open(app));
+    ASSERT_TRUE(app.player()->HasScreenshotHandler()) << "the app takes no photos: a book's photo action does nothing";
+    temp.Write("taken.jpg", "first");
+    app.player()->OnScreenshot(temp / "taken.jpg");
+    temp.Write("taken.jpg", "second");
+    app.player()->OnScreenshot(temp / "taken.jpg");
+    EXPECT_EQ(engine::Files::ReadText(temp / "kept/photos/photo-1.jpg").value_or("none"), "first");
+    EXPECT_EQ(engine::Files::ReadText(temp / "kept/photos/photo-2.jpg").value_or("none"), "second") << "a second photo keeps the first";
+}
+
 // --- Options ---
 
 TEST(AppOptionsTest, BadCommandLinesAreRefusedNamingTheOption) {
