@@ -16,6 +16,7 @@
 #include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/PictureBookApp.h"
 #include "apps/picture-book/SingleBookShell.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/MessageReceiver.h"
@@ -31,6 +32,7 @@
 #include "player/PlayerStoreBinding.h"
 #include "player/Project.h"
 #include "player/actions/ChangeLocaleAction.h"
+#include "store/Preferences.h"
 #include "store/UserPreferences.h"
 #include "store/shell/ConnectionErrorPopup.h"
 #include "store/shell/ExitPopup.h"
@@ -275,7 +277,7 @@ TEST_F(ShellApp, EachGrownUpsPopupFadesAndSlidesInBehindTheGateWithTheInputOffWh
     }
 }
 
-TEST_F(ShellApp, TheSettingsSlidersSetTheBooksVolumes) {
+TEST_F(ShellApp, TheSettingsSlidersSetTheVolumesOfTheBookAndOfTheShellsOwnSounds) {
     PictureBookApp app(Headless("null"));
     ASSERT_TRUE(Open(app));
     SingleBookShell& shell = *app.shell();
@@ -283,6 +285,16 @@ TEST_F(ShellApp, TheSettingsSlidersSetTheBooksVolumes) {
     shell.settings().SoundFXVolumeChange(0.6f);
     EXPECT_FLOAT_EQ(app.player()->playerStoreBinding->MusicVolume(), 0.2f);
     EXPECT_FLOAT_EQ(app.player()->playerStoreBinding->SoundFXVolume(), 0.6f);
+    // A button's click and a popup's pop play at the sound-effect volume too.
+    engine::Button* button = shell.FindButton("SettingsButton");
+    ASSERT_TRUE(button);
+    Play(app, "press SettingsButton\nexpect shell gate");
+    engine::AudioSource* click = button->entity()->GetBehaviour<engine::AudioSource>();
+    ASSERT_TRUE(click) << "the button clicked";
+    EXPECT_FLOAT_EQ(click->volume(), 0.6f);
+    engine::AudioSource* pop = shell.preferences().entity()->GetBehaviour<engine::AudioSource>();
+    ASSERT_TRUE(pop) << "the gate popped up";
+    EXPECT_FLOAT_EQ(pop->volume(), 0.6f);
 }
 
 // ---- links ----
