@@ -34,6 +34,7 @@
 #include "player/actions/ChangeLocaleAction.h"
 #include "store/Preferences.h"
 #include "store/UserPreferences.h"
+#include "store/shell/AlertPopup.h"
 #include "store/shell/ConnectionErrorPopup.h"
 #include "store/shell/ExitPopup.h"
 #include "store/shell/ForParentsPopup.h"
@@ -392,6 +393,12 @@ TEST_F(ShellApp, EveryScreenIsDrawnInsideTheFrameAt16By9And4By3) {
             EXPECT_LE(corners[2].y, size.height);
             Play(app, "back\nwait 0.6s\nexpect shell none");
         }
+        // The two popups the shell shows by itself.
+        app.shell()->alert().Show("Oh dear", "This page is still being painted.", "OK", nullptr);
+        Play(app, "wait 0.6s\nexpect shell alert\nscreenshot " + shots + "-alert.png\npress AlertButton\nwait 0.6s\nexpect shell none");
+        app.shell()->connectionError().Show();
+        Play(app, "wait 0.6s\nexpect shell connection-error\nscreenshot " + shots + "-connection-error.png\npress ConnectionOk\n"
+                  "wait 0.6s\nexpect shell none");
     }
 }
 
