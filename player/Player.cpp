@@ -39,11 +39,13 @@
 #include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/PhysicsRaycaster2D.h"
 #include "player/effects/ScreenFadeEffect.h"
 #include "engine/audio/AudioSource.h"
 #include "player/effects/ScreenFlip.h"
 #include "player/flipbook/Book.h"
 #include "player/flipbook/BookTemplate.h"
+#include "player/flipbook/CameraControl.h"
 #include "player/minigames/BasePopup.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
@@ -779,6 +781,8 @@ void Player::UpdateHudState() {
 void Player::SetGlobalRaycasterScene(Scene* scene) {
     // The 3D book's and the camera view's raycasters take this scene once they are there.
     globalRaycasterScene = scene;
+    if (bookContext.cameraControl && bookContext.cameraControl->raycaster)
+        bookContext.cameraControl->raycaster->scene = scene;
 }
 
 bool Player::IsRated() const { return playerStoreBinding && playerStoreBinding->IsRated(); }

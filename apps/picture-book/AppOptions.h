@@ -11,6 +11,8 @@ namespace app {
 //                [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]
 //                [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]
 //                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]
+//                [--library]
+//                [--accelerometer off|mouse]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120 after the book opened; a window runs until closed
@@ -31,7 +33,9 @@ struct AppOptions {
     std::string audioOut;   // headless: the run's mixed sound, as a 16-bit WAV file
     std::string markers;     // marker events for an augmented-reality book (the scripted tracker's file)
     bool dev = false;        // the developer host instead of opening the book at once
+    bool library = false;    // the store screen with the book server's books instead of one book
     std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER
+    std::string accelerometer;  // off or mouse (kept for later runs); empty: the stored choice, else off
     bool help = false;
 
     // False with a message for an unknown option or a bad value.

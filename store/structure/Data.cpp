@@ -75,7 +75,7 @@ Language* Data::LanguageFor(const std::string& localeKey) const {
 Language* Data::CurrentLanguageData() const { return LanguageFor(langSuffix_); }
 
 const std::string& Data::RetinaSuffix() {
-    if (!Retina()) Retina() = std::max(engine::Screen::width(), engine::Screen::height()) > 1200 ? "@2x" : "";
+    if (!Retina()) Retina() = RetinaSuffixFor(engine::Screen::width(), engine::Screen::height());
     return *Retina();
 }
 

@@ -34,9 +34,14 @@ public:
     Language* CurrentLanguageData() const;
     Language* LanguageFor(const std::string& localeKey) const;
 
-    // "@2x" when the larger screen side is more than 1200 pixels, else ""; decided on first use for
-    // the rest of the run.
+    // "@2x" when the larger screen side is more than 1536 pixels (three quarters of the 2048 the
+    // large pictures are made for), else ""; decided on first use for the rest of the run. Covers,
+    // screens and the library controller all follow this one rule.
     static const std::string& RetinaSuffix();
+    static constexpr int kRetinaLongSide = 1536;
+    static const char* RetinaSuffixFor(int width, int height) {
+        return (width > height ? width : height) > kRetinaLongSide ? "@2x" : "";
+    }
     // Decides it again on next use (tests).
     static void ForgetRetinaSuffix();
 

@@ -181,12 +181,12 @@ TEST_F(CatalogueTest, TypeWordsGiveTheirKindsAndAllOnlyForGroups) {
     EXPECT_EQ(static_cast<int>(Book::Type::Undefined), 5);
 }
 
-TEST_F(CatalogueTest, ScreenAndCoverPathsCarryTheLanguageAndTheRetinaSuffixAbove1200) {
+TEST_F(CatalogueTest, ScreenAndCoverPathsCarryTheLanguageAndTheRetinaSuffixAbove1536) {
     struct Case {
         int width, height;
         const char* suffix;
     };
-    for (const Case c : {Case{2048, 1536, "@2x"}, Case{1201, 700, "@2x"}, Case{1200, 1200, ""}, Case{1024, 768, ""}}) {
+    for (const Case c : {Case{2048, 1536, "@2x"}, Case{1537, 700, "@2x"}, Case{1536, 1536, ""}, Case{1440, 900, ""}, Case{1024, 768, ""}}) {
         SCOPED_TRACE(c.width);
         engine::Screen::SetSize(c.width, c.height);
         Data::ForgetRetinaSuffix();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kCatalogueUsage = "usage: bookpack catalogue SRC_DIR... OUT_DIR [--language NAME:CODE]... [--version N]\n";
+const char* kCatalogueUsage =
+    "usage: bookpack catalogue SRC_DIR... OUT_DIR [--language NAME:CODE]... [--version N] [--covers DIR]\n";
 
 bool IsKey(const std::string& key) {
     if (key.empty() || key == "." || key == "..") return false;
@@ -25,12 +27,25 @@ bool IsKey(const std::string& key) {
     return true;
 }
 
-// The title a book's record gives itself, else its key.
+// The title a book's record gives itself, else its key in words ("garden-walk": "Garden Walk").
 std::string TitleOf(const fs::path& source, const std::string& key) {
     std::optional<std::string> text = engine::Files::ReadText((source / "book.json").string());
     const Value record = text ? JSON::Decode(*text) : Value();
     const Value* title = record.IsTable() ? record.AsTable()->Get("title") : nullptr;
-    return title && title->IsString() ? title->AsString() : key;
+    if (title && title->IsString()) return title->AsString();
+    std::string words = key;
+    bool start = true;
+    for (char& c : words) {
+        if (c == '-' || c == '_') c = ' ';
+        if (start && std::isalpha(static_cast<unsigned char>(c))) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return words;
+}
+
+// A folder that already holds a built package (its record "out.data") is shipped as it stands.
+bool IsBuiltPackage(const fs::path& source) {
+    return !fs::exists(source / "book.json") && fs::is_regular_file(source / "out.data");
 }
 
 }  // namespace
@@ -39,6 +54,7 @@ int BookCatalogue::Run(const std::vector<std::string>& args, std::ostream& out, 
     std::vector<std::string> paths;
     std::vector<std::pair<std::string, std::string>> languages;
     int32_t version = 1;
+    std::string coversDir;  // KEY.jpg for a source without its own cover.jpg
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--language" && i + 1 < args.size()) {
             const std::string language = args[++i];
@@ -48,6 +64,8 @@ int BookCatalogue::Run(const std::vector<std::string>& args, std::ostream& out, 
                 return 2;
             }
             languages.emplace_back(language.substr(0, colon), language.substr(colon + 1));
+        } else if (args[i] == "--covers" && i + 1 < args.size()) {
+            coversDir = args[++i];
         } else if (args[i] == "--version" && i + 1 < args.size()) {
             version = std::atoi(args[++i].c_str());
         } else {
@@ -72,13 +90,21 @@ int BookCatalogue::Run(const std::vector<std::string>& args, std::ostream& out, 
             err << "bookpack: the folder name of " << sourceText << " cannot be a book key (letters, digits, '_', '-', '.')\n";
             return 1;
         }
-        const fs::path staging = outDir / (".build-" + key + "-" + std::to_string(getpid()));
-        fs::remove_all(staging, ec);
-        std::ostringstream buildOut;
-        if (BookPack::Build(source.string(), staging.string(), false, buildOut, err) != 0) {
+        const bool built = IsBuiltPackage(source);
+        const fs::path staging = built ? source : outDir / (".build-" + key + "-" + std::to_string(getpid()));
+        if (!built) {
             fs::remove_all(staging, ec);
-            return 1;
+            std::ostringstream buildOut;
+            if (BookPack::Build(source.string(), staging.string(), false, buildOut, err) != 0) {
+                fs::remove_all(staging, ec);
+                return 1;
+            }
         }
+        auto dropStaging = [&] {
+            if (!built) fs::remove_all(staging, ec);
+        };
+        fs::path cover = source / "cover.jpg";
+        if (!fs::is_regular_file(cover) && !coversDir.empty()) cover = fs::path(coversDir) / (key + ".jpg");
         std::vector<std::string> members;
         for (const auto& entry : fs::directory_iterator(staging)) members.push_back(entry.path().string());
         const fs::path bookDir = outDir / "books" / key;
@@ -90,16 +116,19 @@ int BookCatalogue::Run(const std::vector<std::string>& args, std::ostream& out, 
                 const engine::ZipArchive::Result zipped = engine::ZipArchive::Create(archive.string(), members, staging.string());
                 if (!zipped.ok) {
                     err << "bookpack: cannot write " << archive.string() << ": " << zipped.error << "\n";
-                    fs::remove_all(staging, ec);
+                    dropStaging();
                     return 1;
                 }
             }
-            if (fs::is_regular_file(source / "cover.jpg")) {
-                fs::create_directories(outDir / "covers" / code, ec);
-                fs::copy_file(source / "cover.jpg", outDir / "covers" / code / (key + ".jpg"), fs::copy_options::overwrite_existing, ec);
+            // The store asks for "/covers/" + UI language name + "/" + key + suffix + ".jpg", the
+            // suffix "@2x" on large screens; one picture serves both sizes here.
+            if (fs::is_regular_file(cover)) {
+                fs::create_directories(outDir / "covers" / name, ec);
+                for (const char* suffix : {"", "@2x"})
+                    fs::copy_file(cover, outDir / "covers" / name / (key + suffix + ".jpg"), fs::copy_options::overwrite_existing, ec);
             }
         }
-        fs::remove_all(staging, ec);
+        dropStaging();
         auto book = std::make_shared<Hashtable>();
         book->Set("key", key);
         book->Set("title", TitleOf(source, key));
