@@ -185,6 +185,7 @@ private:
                      const std::vector<int32_t>& triangles);
     void ApplyMaterials();
 
+    std::vector<ViziVuzuza::Components::ButtonComponent*> buttons_;  // reused for every tap
     std::unique_ptr<engine::Material> leftFlippingPage_;
     std::unique_ptr<engine::Material> rightFlippingPage_;
     bool meshesBuilt_ = false;
