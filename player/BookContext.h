@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/math/Color32.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "foundation/data/Value.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ class Material;
 }  // namespace engine
 namespace FlipBook {
 class Book;
+class CameraControl;
 }
 
 namespace ViziVuzuza {
@@ -112,6 +115,12 @@ public:
     // Camera moves of the 3D book running now; its camera rig follows a camera node while above 0.
     // Every move lowers it once at its end, never below 0.
     int cameraMoving = 0;
+    // The 3D book's camera rig, while there is one. A camera node that looks through the book (a
+    // perspective camera without a camera of its own) writes its world pose here as a camera
+    // action moves it; the rig follows that pose while cameraMoving is above 0.
+    FlipBook::CameraControl* cameraControl = nullptr;
+    engine::Vector3 cameraTargetPosition;
+    engine::Quaternion cameraTargetRotation = engine::Quaternion::identity();
     bool arDefaultPainting = false;
     bool softParticles = false;  // the device may draw particles that fade at surfaces
     Controller* controller = nullptr;

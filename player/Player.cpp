@@ -39,7 +39,13 @@
 #include "player/components/ButtonComponent.h"
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
+#include "player/components/PhysicsRaycaster2D.h"
 #include "player/effects/ScreenFadeEffect.h"
+#include "engine/audio/AudioSource.h"
+#include "player/effects/ScreenFlip.h"
+#include "player/flipbook/Book.h"
+#include "player/flipbook/BookTemplate.h"
+#include "player/flipbook/CameraControl.h"
 #include "player/minigames/BasePopup.h"
 #include "player/render/MaterialPool.h"
 #include "player/render/RenderOrderManager.h"
@@ -344,6 +350,10 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
     if (!renderOrderManager) renderOrderManager = entity()->GetBehaviour<RenderOrderManager>();
     if (!materialPool) materialPool = entity()->GetBehaviour<MaterialPool>();
     if (materialPool && !materialPool->assetsManager) materialPool->assetsManager = assetsManager;
+    // The 3D book is there before the tree, since the scenes' cameras and page materials ask for it
+    // as they are built.
+    if (HashtableExtensions::GetString(*record, "type") == "3d" && !HashtableExtensions::GetBool(*record, "augmented", false))
+        CreateFlipBook();
     project = CreateChild<Project>(record);
     if (project->pages.empty()) {
         lastError = project->scenes.empty() ? std::string("the book has no scenes")
@@ -352,6 +362,7 @@ std::optional<Player::Error> Player::BuildProject(const TablePtr& record, const 
         return Error::InvalidProject;
     }
     data = record;
+    SubscribeFlipBookSettings();
     for (Scene* scene : project->scenes) {
         SubscribePageTextures(*scene);
         SubscribePopupButtons(*scene);
@@ -502,6 +513,10 @@ void Player::TearDown(const std::function<void()>& onComplete) {
     Tween::Stop(std::vector<std::string>{SceneSwitch::HudPanelTag});
     if (assetsManager) assetsManager->UnloadAll();
     for (engine::Entity* tree : trees) engine::Object::Destroy(tree);
+    if (flipBook) {
+        engine::Object::Destroy(flipBook->entity());
+        flipBook = nullptr;
+    }
     project = nullptr;
     currentPopup = nullptr;
     currentScene = nullptr;
@@ -766,6 +781,8 @@ void Player::UpdateHudState() {
 void Player::SetGlobalRaycasterScene(Scene* scene) {
     // The 3D book's and the camera view's raycasters take this scene once they are there.
     globalRaycasterScene = scene;
+    if (bookContext.cameraControl && bookContext.cameraControl->raycaster)
+        bookContext.cameraControl->raycaster->scene = scene;
 }
 
 bool Player::IsRated() const { return playerStoreBinding && playerStoreBinding->IsRated(); }
@@ -874,9 +891,46 @@ void Player::HidePopup(std::function<void()> onComplete, bool complete) {
 }
 
 const engine::Material* Player::PageTemplate(bool left) const {
-    (void)left;
-    // Only a 3D book carries page templates, and this player has none to offer yet.
-    return nullptr;
+    // Only a 3D book carries page templates.
+    if (!flipBook) return nullptr;
+    return left ? flipBook->defaultLeftPage : flipBook->defaultRightPage;
+}
+
+void Player::CreateFlipBook() {
+    if (flipBook) return;
+    // The book turns its pages with the same rustle as the page curl.
+    std::shared_ptr<engine::AudioClip> sound;
+    if (auto* curl = entity()->GetBehaviourInChildren<ScreenFlip>(true); curl && curl->flipSound)
+        sound = curl->flipSound->clip();
+    flipBook = FlipBook::BookTemplate::Create(entity(), std::move(sound));
+    flipBook->player = this;
+}
+
+void Player::SubscribeFlipBookSettings() {
+    // The pictures of the cover and the room named by the book's "settings".
+    if (!flipBook || !project) return;
+    const TablePtr settings = data ? HashtableExtensions::GetTable(*data, "settings") : nullptr;
+    if (!settings || !assetsManager) return;
+    using Setter = void (FlipBook::Book::*)(engine::Texture*);
+    static const std::pair<const char*, Setter> kSetters[] = {
+        {"cover-front", &FlipBook::Book::SetCoverLeft},
+        {"cover-back", &FlipBook::Book::SetCoverRight},
+        {"cover-inside-left", &FlipBook::Book::SetCoverInsideLeft},
+        {"cover-inside-right", &FlipBook::Book::SetCoverInsideRight},
+        {"cover-binding", &FlipBook::Book::SetCoverBinding},
+        {"cover-page-side", &FlipBook::Book::SetPageSide},
+        {"background", &FlipBook::Book::SetBackground},
+        {"table", &FlipBook::Book::SetTable},
+        {"floor", &FlipBook::Book::SetFloor},
+    };
+    engine::Handle<FlipBook::Book> book(flipBook);
+    for (const auto& [name, setter] : kSetters) {
+        const std::string key = HashtableExtensions::GetString(*settings, name);
+        if (key.empty()) continue;
+        assetsManager->Register<engine::Texture2D>(project, key, [book, setter](const std::shared_ptr<engine::Texture2D>& t) {
+            if (FlipBook::Book* b = book.get(); b && t) (b->*setter)(t.get());
+        });
+    }
 }
 
 }  // namespace ViziVuzuza

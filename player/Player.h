@@ -236,6 +236,10 @@ private:
     void ShowFirstPage(const TablePtr& hostState, Completion onComplete);
     // Tells the asset manager how the tree maps subscribers to scopes and which addons a scene names.
     void ConnectAssetsManager();
+    // The 3D book on its table, for a 3D book that is not augmented reality, and the pictures its
+    // record's "settings" name for the cover and the room.
+    void CreateFlipBook();
+    void SubscribeFlipBookSettings();
     // The page images, text and read-along layers a scene shows in the 3D book, in its own scope.
     void SubscribePageTextures(Scene& scene);
     void SubscribePopupButtons(Scene& scene);

@@ -23,8 +23,10 @@
 #include "player/components/CameraComponent.h"
 #include "player/components/MeshComponent.h"
 #include "player/effects/Flip3DBookEffect.h"
+#include "player/flipbook/Book.h"
 #include "player/effects/ScreenFadeEffect.h"
 #include "player/effects/ScreenFlipEffect.h"
+#include "player/flipbook/CameraControl.h"
 #include "player/hud/HUD.h"
 
 namespace ViziVuzuza {
@@ -143,6 +145,14 @@ BaseEffect* SceneSwitch::ChooseEffect(Scene* oldScene, Scene* newScene) {
     return effect;
 }
 
+FlipBook::CameraControl* SceneSwitch::BookCamera() const { return player ? player->bookContext.cameraControl : nullptr; }
+
+void SceneSwitch::ShowBookView(const Scene* scene) const {
+    FlipBook::CameraControl* rig = BookCamera();
+    if (!rig) return;
+    rig->SetCameraView(scene->type == Scene::Type::Scene3D ? FlipBook::CameraView::Front : FlipBook::CameraView::Top);
+}
+
 std::shared_ptr<engine::AudioMixer> SceneSwitch::Mixer() const { return player ? player->audioMixer : nullptr; }
 
 void SceneSwitch::SetGlobalRaycasterScene(Scene* scene) const {
@@ -215,7 +225,7 @@ void SceneSwitch::Middle(const std::shared_ptr<Run>& run) {
         ActivateAndAwake(*newScene);
         if (run->reveal && newScene->type == Scene::Type::Scene3D) PrepareRevealing(newScene);
     }
-    // The 3D book's camera takes its front or top view here once the book is there.
+    if (newScene) ShowBookView(newScene);
     Call(run->onMiddle);
     InvokeChangeSceneActions(run->newScene.get());
     BaseEffect* effect = run->effect.get();
@@ -224,7 +234,7 @@ void SceneSwitch::Middle(const std::shared_ptr<Run>& run) {
     effect->Process([self, run] {
         BaseEffect* e = run->effect.get();
         if (!self || !e) return;
-        // The 3D book updates its pages here once it is there.
+        if (SceneSwitch* s = self.get(); s->player && s->player->flipBook) s->player->flipBook->UpdatePages();
         e->PostProcess([self, run] {
             if (SceneSwitch* s = self.get()) s->End(run);
         });
@@ -289,6 +299,7 @@ void SceneSwitch::ImmediateSwitch(Scene* oldScene, Scene* newScene, Callback onM
         if (next) ActivateAndAwake(*next);
         s->InvokeChangeSceneActions(next);
         if (run->reveal && next) s->PrepareRevealing(next);
+        if (next) s->ShowBookView(next);
         s->ReleaseOldPages(was);
         FadeAudio(s->Mixer(), SceneVolume, 1);
         Call(run->onMiddle);
@@ -320,7 +331,8 @@ void SceneSwitch::LoadHUDPopup(Callback onComplete) {
 
 void SceneSwitch::ShowPopup(Scene* scene, Callback onMiddle, Callback onComplete) {
     if (!scene || !scene->popup) return;
-    // The 3D book stops following the device's tilt here once it is there.
+    // The 3D book stops following the device's tilt while the popup is up.
+    if (FlipBook::CameraControl* rig = BookCamera()) rig->accelerometerEnabled = false;
     FadeAudio(Mixer(), SceneVolume, 0);
     engine::Handle<SceneSwitch> self(this);
     engine::Handle<Scene> popup(scene);
@@ -407,7 +419,7 @@ void SceneSwitch::HidePopup(Scene* scene, Callback onMiddle, Callback onComplete
                 o->entity()->SetActive(false);
                 if (assets) assets->UnloadScene(o->id);
             }
-            // The 3D book follows the device's tilt again here once it is there.
+            if (FlipBook::CameraControl* rig = sw->BookCamera()) rig->accelerometerEnabled = true;
             if (!assets) {
                 Call(onComplete);
                 return;
@@ -431,6 +443,7 @@ void SceneSwitch::HidePopup(Scene* scene, Callback onMiddle, Callback onComplete
             Scene* p = popup.get();
             if (!sw || !p) return;
             StopAndHide(*p);
+            if (FlipBook::CameraControl* rig = sw->BookCamera()) rig->accelerometerEnabled = true;
             Call(onMiddle);
             FadeAudio(sw->Mixer(), SceneVolume, 1);
             auto uncover = [fade, onComplete] {

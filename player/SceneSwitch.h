@@ -17,6 +17,9 @@
 namespace engine {
 class AudioMixer;
 }  // namespace engine
+namespace FlipBook {
+class CameraControl;
+}
 
 namespace ViziVuzuza {
 
@@ -134,6 +137,10 @@ private:
     // Releases the old scene's page pictures once a switch is through.
     void ReleaseOldPages(Scene* oldScene);
     std::shared_ptr<engine::AudioMixer> Mixer() const;
+    // The 3D book's camera rig, when the book has one; it shows a 3D scene from the front and
+    // every other scene from above.
+    FlipBook::CameraControl* BookCamera() const;
+    void ShowBookView(const Scene* scene) const;
     void SetGlobalRaycasterScene(Scene* scene) const;
 
     std::unordered_map<std::type_index, engine::Handle<BaseEffect>> effectsCache_;

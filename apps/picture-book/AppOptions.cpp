@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "apps/picture-book/DesktopAccelerometer.h"
 #include "engine/image/ImageCodec.h"
 
 namespace app {
@@ -25,6 +26,7 @@ const char* AppOptions::Usage() {
            "                    [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]\n"
            "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]\n"
            "                    [--library]\n"
+           "                    [--accelerometer off|mouse]\n"
            "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
            "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
            "write the screenshot (.png or .jpg) and keep no settings unless --data names a folder.\n"
@@ -32,7 +34,9 @@ const char* AppOptions::Usage() {
            "first; --shots-every writes every Nth frame beside the screenshot; --audio-out keeps the sound.\n"
            "--dev opens the developer host (the book from --book, or one by id from --dev-server).\n"
            "--library opens the store screen with the book server's catalogue (PB_BOOKSERVER_URL,\n"
-           "PB_STORE_NAME, PB_CA_BUNDLE; scripts/run --library starts the development server).\n";
+           "PB_STORE_NAME, PB_CA_BUNDLE; scripts/run --library starts the development server).\n"
+           "--accelerometer mouse tilts a 3D book's front view by the mouse as a device's tilt would\n"
+           "(kept for later runs; off stops it).\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -129,6 +133,13 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             if (!value(v)) return false;
             if (!ParseSeconds(v, out.openTimeoutSeconds)) {
                 error = a + " takes a number of seconds above 0, not " + v;
+                return false;
+            }
+        } else if (a == "--accelerometer") {
+            if (!value(out.accelerometer)) return false;
+            if (!DesktopAccelerometer::Parse(out.accelerometer)) {
+                error = "--accelerometer is off or mouse (the mouse tilts a 3D book as a device would), not " +
+                        out.accelerometer;
                 return false;
             }
         } else if (a == "--backend") {

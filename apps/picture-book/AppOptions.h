@@ -12,6 +12,7 @@ namespace app {
 //                [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]
 //                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]
 //                [--library]
+//                [--accelerometer off|mouse]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120 after the book opened; a window runs until closed
@@ -34,6 +35,7 @@ struct AppOptions {
     bool dev = false;        // the developer host instead of opening the book at once
     bool library = false;    // the store screen with the book server's books instead of one book
     std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER
+    std::string accelerometer;  // off or mouse (kept for later runs); empty: the stored choice, else off
     bool help = false;
 
     // False with a message for an unknown option or a bad value.

@@ -1,5 +1,6 @@
 #include "apps/picture-book/AppScript.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "apps/picture-book/LibraryApp.h"
 #include "apps/picture-book/PictureBookApp.h"
+#include "apps/picture-book/SingleBookShell.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/image/ImageCodec.h"
@@ -18,11 +20,14 @@
 #include "engine/input/Screen.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/ScriptedMarkerTracker.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/data/HashtableExtensions.h"
 #include "player/Player.h"
 #include "player/Project.h"
 #include "player/Scene.h"
+#include "store/shell/ParentsGatePopup.h"
 
 namespace app {
 namespace {
@@ -126,10 +131,17 @@ std::string ParseStep(const std::vector<std::string>& w, Step& step) {
         step.kind = Step::Kind::Pages;
         if (n != 2) return "pages takes the folder its screenshots go to";
         step.name = w[1];
+    } else if (verb == "press") {
+        step.kind = Step::Kind::Press;
+        if (n != 2) return "press takes the name of a shell button (\"SettingsButton\")";
+        step.name = w[1];
+    } else if (verb == "answer-gate") {
+        step.kind = Step::Kind::AnswerGate;
+        if (n != 1) return "answer-gate takes nothing";
     } else if (verb == "expect") {
         step.kind = Step::Kind::Expect;
-        if (n < 3 || (w[1] != "scene" && w[1] != "page" && w[1] != "popup"))
-            return "expect takes \"scene NAME\", \"page N\" or \"popup NAME\" (\"popup none\": no popup open)";
+        if (n < 3 || (w[1] != "scene" && w[1] != "page" && w[1] != "popup" && w[1] != "shell"))
+            return "expect takes \"scene NAME\", \"page N\", \"popup NAME\" or \"shell NAME\" (\"none\": nothing open)";
         step.what = w[1];
         if (step.what == "page" && (n != 3 || !ParseCount(w[2], step.index))) return "expect page takes a page number (from 0)";
         step.name = Rest(w, 2);
@@ -151,7 +163,8 @@ std::string ParseStep(const std::vector<std::string>& w, Step& step) {
         step.what = w[1];
         if (n == 3) step.name = w[2];
     } else {
-        return "unknown step \"" + verb + "\" (wait, tap, drag, back, page, scene, menu, popup, close-popup, screenshot, pages, marker, expect, await)";
+        return "unknown step \"" + verb +
+               "\" (wait, tap, drag, back, page, scene, menu, popup, close-popup, screenshot, pages, marker, press, answer-gate, expect, await)";
     }
     return {};
 }
@@ -265,6 +278,16 @@ public:
             case Step::Kind::Marker: return Marker(step, error);
             case Step::Kind::Expect: return Expect(step, error);
             case Step::Kind::Await: return Await(step, error);
+            case Step::Kind::Press: return Press(step.name, error);
+            case Step::Kind::AnswerGate: {
+                SingleBookShell* shell = app_.shell();
+                if (!shell || !shell->gate().active()) return Fail(error, "the parents' gate is not up");
+                const std::array<int, 3> digits = shell->gate().questionDigits;
+                for (int digit : digits)
+                    if (!Press("Key" + std::to_string(digit), error)) return false;
+                // The gate fades out, then what it guarded moves in.
+                return Frames(kFramesPerSecond, error);
+            }
         }
         return true;
     }
@@ -374,9 +397,27 @@ private:
             if (!Frames(1, error)) return false;
         }
         return true;
+    // Taps the middle of a shell button, then lets its popup move (0.5 s).
+    bool Press(const std::string& name, std::string& error) {
+        SingleBookShell* shell = app_.shell();
+        if (!shell) return Fail(error, "this run has no shell (not the single-book app)");
+        engine::Button* button = shell->FindButton(name);
+        if (!button) return Fail(error, "no shell button \"" + name + "\" is showing");
+        engine::Vector3 corners[4];
+        button->rectTransform()->GetWorldCorners(corners);
+        const engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        engine::Input::InjectMouseButton(0, true, at);
+        if (!Frames(2, error)) return false;
+        engine::Input::InjectMouseButton(0, false, at);
+        return Frames(kFramesPerSecond / 2, error);
     }
 
     bool Expect(const Step& step, std::string& error) {
+        if (step.what == "shell") {
+            const std::string now = app_.shell() ? app_.shell()->ShownPopup() : std::string("none");
+            if (now != step.name) return Fail(error, "the shell popup up is \"" + now + "\"");
+            return true;
+        }
         if (step.what == "scene") {
             const std::string now = SceneName(player_.GetCurrentScene());
             if (now != step.name) return Fail(error, "the scene shown is \"" + now + "\"");

@@ -20,15 +20,18 @@ class PictureBookApp;
 //   screenshot PATH             write the frame (.png or .jpg; missing folders are made)
 //   pages DIR                   every page in turn, 1 s each, written to DIR/NN.png
 //   marker found NAME [W H] | marker lost NAME   a printed page of an augmented-reality book
+//   press NAME                  tap the shell's button of that name ("SettingsButton", "Key7", ...)
+//   answer-gate                 type the parents' gate's question on its keypad, as a grown-up does
 //   expect scene NAME | expect page N | expect popup NAME | expect popup none
 //   await store | await book | await downloaded KEY   (--library) until the store shows, the
 //                               opened book's first page shows, or the book has downloaded
+//   expect shell NAME | expect shell none        the shell popup that is up ("gate", "settings", ...)
 // Each switch step waits until the switch has ended (at most 20 s of frames). A failing step stops
 // the run; its message names the file, the line and the step.
 class AppScript {
 public:
     struct Step {
-        enum class Kind { Wait, Tap, Drag, Back, Page, Scene, Menu, Popup, ClosePopup, Screenshot, Pages, Marker, Expect, Await };
+        enum class Kind { Wait, Tap, Drag, Back, Page, Scene, Menu, Popup, ClosePopup, Screenshot, Pages, Marker, Expect, Await, Press, AnswerGate };
         Kind kind = Kind::Wait;
         int line = 0;
         std::string text;  // the line as written, for messages
@@ -38,7 +41,7 @@ public:
         bool percent1 = false, percent2 = false;
         std::string name;    // Page/Scene/Popup names, Screenshot path, Expect's value
         int index = -1;      // Page by number
-        std::string what;    // Expect: "scene", "page" or "popup"
+        std::string what;    // Expect: "scene", "page", "popup" or "shell"
     };
 
     // Nothing on success; else "FILE:LINE: what is wrong in `step`".

@@ -15,6 +15,7 @@
 #include "apps/picture-book/DemoScene.h"
 #include "apps/picture-book/LibraryApp.h"
 #include "apps/picture-book/PlayerTest.h"
+#include "apps/picture-book/SingleBookShell.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/WavWriter.h"
@@ -83,6 +84,23 @@ std::shared_ptr<engine::AudioClip> PageTurnSound() {
     return clip;
 }
 
+// A photo a book took of its page (a "TakeScreenShot" action hands it to its host): the app keeps
+// it as photos/photo-N.jpg in its data folder, the reader's to find after the book is closed.
+void KeepPhoto(const std::string& dataFolder, const std::string& taken) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dataFolder) / "photos";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    fs::path kept;
+    for (int n = 1; kept.empty() || fs::exists(kept, error); ++n) kept = folder / ("photo-" + std::to_string(n) + ".jpg");
+    if (error || !fs::copy_file(taken, kept, error)) {
+        engine::Log::Warning("picture-book: the book's photo " + taken + " could not be kept as " + kept.string() + " (" +
+                             error.message() + "); check that the data folder is writable");
+        return;
+    }
+    engine::Log::Info("picture-book: the book took a photo of its page; it is kept as " + kept.string());
+}
+
 // The player of this app with the page curl's overlay beside it, which page switches whose
 // transition is the curl draw with.
 ViziVuzuza::Player* AddPlayer(engine::Entity* playerEntity) {
@@ -100,8 +118,10 @@ PictureBookApp::~PictureBookApp() {
     auto& engineLoop = engine::Engine::Instance();
     if (pollToken_) engineLoop.onPollEvents.Remove(pollToken_);
     library_.reset();  // writes the store's settings while its folders are still there
+    accelerometer_.Stop();
     // The player saves the book's settings as it goes, so the folders stay until the engine is done.
     engineLoop.Reset();
+    shell_.reset();
     if (capture_ || !options_.headless) engine::AudioSystem::Instance().Shutdown();
     engine::RenderSystem::Instance().SetBackend(nullptr);
     pump_.reset();
@@ -212,6 +232,8 @@ bool PictureBookApp::Start(std::string& error) {
     }
     started_ = true;
     if (!PrepareFolders(error) || !PrepareScreenshot(error) || !MakeBackend(error)) return false;
+    accelerometer_.Start(DesktopAccelerometer::Choose(DesktopAccelerometer::Parse(options_.accelerometer)),
+                         options_.width, options_.height);
     // Sound: the device in a window; headless runs mix in step with the stepped frames, into the
     // --audio-out file or nowhere.
     auto& audio = engine::AudioSystem::Instance();
@@ -299,22 +321,32 @@ void PictureBookApp::OpenBook() {
     engine::Entity::DontDestroyOnLoad(playerEntity);
     player_ = AddPlayer(playerEntity);
     if (!options_.locale.empty()) player_->locale = options_.locale;
+    // This app is the book's host: without a handler a book's photo action takes no photo.
+    auto* binding = playerEntity->AddBehaviour<ViziVuzuza::PlayerStoreBinding>();
+    player_->playerStoreBinding = binding;
+    binding->player = player_;
+    binding->onScreenshot.Add([folder = dataFolder_](const std::string& path) { KeepPhoto(folder, path); });
     bookState_ = BookState::Opening;
+    // The book opens inside the single-book shell: loading screen, grown-ups' buttons, gate, popups.
+    shell_ = std::make_unique<SingleBookShell>(*player_, SingleBookShell::Options{book, options_.locale});
     ViziVuzuza::Player* player = player_;
-    player_->Load(
-        "picture-book", book,
-        [this, player, book] {
-            bookState_ = BookState::Open;
-            ViziVuzuza::Scene* scene = player->GetCurrentScene();
-            engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
-                              (scene ? scene->entity()->name : std::string("no scene")));
-        },
-        [this, book, player](ViziVuzuza::Player::Error e) {
-            bookState_ = BookState::Failed;
-            const std::string& reason = player->lastError;
-            engine::Log::Error("picture-book: cannot open the book at " + book + ": " +
-                               (reason.empty() ? Describe(e) : reason));
-        });
+    shell_->onBookOpen = [this, player, book] {
+        bookState_ = BookState::Open;
+        ViziVuzuza::Scene* scene = player->GetCurrentScene();
+        engine::Log::Info("picture-book: opened the book at " + book + ", showing " +
+                          (scene ? scene->entity()->name : std::string("no scene")));
+    };
+    shell_->onBookFailed = [this, book](ViziVuzuza::Player::Error e, const std::string& reason) {
+        bookState_ = BookState::Failed;
+        engine::Log::Error("picture-book: cannot open the book at " + book + ": " + (reason.empty() ? Describe(e) : reason));
+    };
+    // The splash video plays here, before the loading screen (shell_->playSplash); none yet.
+    shell_->Start();
+}
+
+bool PictureBookApp::Covered() const {
+    const bool turning = player_ && player_->sceneSwitch && player_->sceneSwitch->Covering();
+    return turning || (shell_ && bookState_ == BookState::Open && !shell_->Up());
 }
 
 void PictureBookApp::Step() {
@@ -345,9 +377,7 @@ bool PictureBookApp::WaitForBook(std::chrono::duration<double> limit) {
     }
     // The book is up once its first page has faded in: counted frames, scripts and screenshots
     // start from the page as the reader sees it.
-    for (int i = 0; i < kUncoverFrames && bookState_ == BookState::Open && player_ && player_->sceneSwitch &&
-                    player_->sceneSwitch->Covering() && !engineLoop.quitRequested();
-         ++i)
+    for (int i = 0; i < kUncoverFrames && bookState_ == BookState::Open && Covered() && !engineLoop.quitRequested(); ++i)
         Step();
     return bookState_ == BookState::Open;
 }
@@ -407,8 +437,7 @@ int PictureBookApp::Run() {
             // headless run, so a window's screenshot shows the page as a reader sees it.
             int counted = 0;
             const int token = engineLoop.onPollEvents.Add([&] {
-                const bool covered = player_ && player_->sceneSwitch && player_->sceneSwitch->Covering();
-                if (bookState_ == BookState::Opening || covered) return;
+                if (bookState_ == BookState::Opening || Covered()) return;
                 if (++counted > frames) engineLoop.Quit();
             });
             engineLoop.Run();

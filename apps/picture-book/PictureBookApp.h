@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/picture-book/AppOptions.h"
+#include "apps/picture-book/DesktopAccelerometer.h"
 
 namespace engine {
 class CaptureAudioSink;
@@ -20,6 +21,7 @@ namespace app {
 
 class LibraryApp;
 class PlayerTest;
+class SingleBookShell;
 
 // The app around one book (or the engine demo), from its options to its exit status:
 //   Start      checks the options against the file system, picks the folders (a headless run
@@ -45,6 +47,8 @@ public:
     // False with one line for the user naming the option and what to do.
     bool Start(std::string& error);
     bool WaitForBook(std::chrono::duration<double> limit);
+    // The first page is still being uncovered: its transition runs or the shell's loading screen is up.
+    bool Covered() const;
     void Step();
     bool WriteScreenshot(std::string& error);
     // --page: switches to the page and waits (on the stepped clock) until it shows.
@@ -61,11 +65,15 @@ public:
     PlayerTest* developerHost() const { return developerHost_; }
     // --library: the store screen; the run counts as open once it lists the server's books.
     LibraryApp* library() const { return library_.get(); }
+    // The shell around the book (the app's own mode; none with --dev or --demo).
+    SingleBookShell* shell() const { return shell_.get(); }
     const AppOptions& options() const { return options_; }
     // The data folder this run uses (the book's settings are kept there).
     const std::string& dataFolder() const { return dataFolder_; }
     // The screenshot path this run writes: --screenshot, else (headless) one in the cache folder.
     const std::string& screenshotPath() const { return screenshot_; }
+    // The accelerometer this run stands in (off, or the mouse).
+    DesktopAccelerometer::Mode accelerometer() const { return accelerometer_.mode(); }
 
 private:
     bool PrepareFolders(std::string& error);
@@ -81,11 +89,13 @@ private:
     std::string screenshot_;
     std::unique_ptr<engine::GlContext> context_;
     std::unique_ptr<engine::SdlInputPump> pump_;
+    DesktopAccelerometer accelerometer_;
     engine::CaptureAudioSink* capture_ = nullptr;  // --audio-out; owned by the audio system
     int pollToken_ = 0;
     ViziVuzuza::Player* player_ = nullptr;
     PlayerTest* developerHost_ = nullptr;
     std::unique_ptr<LibraryApp> library_;
+    std::unique_ptr<SingleBookShell> shell_;
     BookState bookState_ = BookState::None;
     bool started_ = false;
 };

@@ -6,6 +6,11 @@
 // a page (a full-screen picture) alone, and the same page with a forward curl in progress over
 // it (the captured old page, its shadow, the mesh rebuilt every frame). Both end with a flush and
 // never wait for the driver, as a headless run does.
+//
+// Frame/Book3DMidTurn: a frame of the 3D book at 1280 x 720 with a page turning (the room, the
+// cover, the page block and the turning page rebuilt and drawn, sparkles following the page),
+// against the plain 2D page frame. The goal is 30 frames a second or better on the software
+// rasteriser.
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +43,10 @@
 #include "engine/ui/VertexHelper.h"
 #include "player/effects/PageFlip.h"
 #include "player/effects/ScreenFlip.h"
+#include "player/flipbook/Book.h"
+#include "player/flipbook/BookTemplate.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Material.h"
 #include "testing/support/AllocationCounter.h"
 
 namespace {
@@ -208,6 +217,45 @@ void FramePageCurl(benchmark::State& state) {
     engine::gl.Finish();
 }
 
+// The open 3D book with a page turning forward, the turn stepped on every frame as the automatic
+// turn does, its pages 512 x 512 pictures as a book's pages are.
+void FrameBook3DMidTurn(benchmark::State& state) {
+    if (!BenchGlContext(state)) return;
+    PageFrame page;
+    // The 2D page's own camera and picture stay out of this frame: only the book's camera draws.
+    for (engine::Camera* camera : engine::Camera::allCameras()) camera->SetEnabled(false);
+    if (engine::Entity* picture = engine::Entity::Find("Page")) picture->SetActive(false);
+    FlipBook::Book* book = FlipBook::BookTemplate::Create(engine::Entity::Create("Host"), nullptr);
+    auto pagePicture = std::make_unique<engine::Texture2D>(512, 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            pagePicture->SetPixel(x, y, engine::Color(static_cast<float>(x) / 511, 0.6f, static_cast<float>(y) / 511, 1));
+    pagePicture->Apply();
+    std::vector<std::unique_ptr<engine::Material>> pages;
+    for (int i = 0; i < 4; ++i) {
+        pages.push_back(std::make_unique<engine::Material>("FlipBook/PageText"));
+        pages.back()->SetMainTexture(pagePicture.get());
+    }
+    book->SetLeftPage(pages[0].get());
+    book->SetRightPage(pages[1].get());
+    book->SetLeftFlippingPage(pages[2].get());
+    book->SetRightFlippingPage(pages[3].get());
+    book->cover->progress = 0.0f;
+    book->cover->bookProgress = 0.5f;
+    book->cover->activateFlippingPages = true;
+    book->flipParticles->settings.emitting = true;
+    book->flipParticles->Play();
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 64;
+        book->cover->pagesProgress = 0.1f + 0.8f * static_cast<float>(step) / 63.0f;
+        book->UploadMeshes();
+        book->flipParticles->Step(1.0f / 60.0f);
+        PageFrame::Draw();
+    }
+    engine::gl.Finish();
+}
+
 }  // namespace
 
 BENCHMARK(PageFlipMeshUpdate)->Unit(benchmark::kMicrosecond);
@@ -218,6 +266,7 @@ BENCHMARK(PlainVertexLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpyVertices)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FramePlainPage)->Name("Frame/PlainPage/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FramePageCurl)->Name("Frame/PageCurl/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameBook3DMidTurn)->Name("Frame/Book3DMidTurn/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     return RunWithRatios(argc, argv, [](const RatioReporter& reporter) {
@@ -231,5 +280,8 @@ int main(int argc, char** argv) {
                        "PlainVertexLoop", "share of the mesh copy");
         reporter.Ratio("frame with a page curl / plain page frame, 1280 x 720", "Frame/PageCurl/1280x720/real_time",
                        "Frame/PlainPage/1280x720/real_time", "goal: at most 1.5");
+        reporter.Ratio("3D book frame mid-turn / plain 2D page frame, 1280 x 720",
+                       "Frame/Book3DMidTurn/1280x720/real_time", "Frame/PlainPage/1280x720/real_time",
+                       "goal: the 3D frame within 33 ms (30 fps)");
     });
 }

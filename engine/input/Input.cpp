@@ -42,6 +42,7 @@ struct InputState {
     std::bitset<kKeyCodeLimit> keys, keysDown, keysUp;
     std::string text;
     Vector3 acceleration{0, 0, -1};
+    std::vector<Vector3> accelerations;  // this frame's readings
     double lastTapTime = -1000.0;
     Vector2 lastTapPosition;
     int lastTapCount = 0;
@@ -189,6 +190,7 @@ void Apply(InputState& s, const Queued& q) {
             break;
         case Kind::Acceleration:
             s.acceleration = q.value;
+            s.accelerations.push_back(q.value);
             break;
     }
 }
@@ -209,6 +211,7 @@ void Input::BeginFrame() {
     s.keysDown.reset();
     s.keysUp.reset();
     s.text.clear();
+    s.accelerations.clear();
     s.wheel = Vector2::zero();
     s.held.clear();
     s.next.clear();
@@ -239,6 +242,7 @@ void Input::Reset() {
     s.keysUp.reset();
     s.text.clear();
     s.acceleration = {0, 0, -1};
+    s.accelerations.clear();
     s.lastTapTime = -1000.0;
     s.lastTapCount = 0;
     s.multiTouch = multi;
@@ -290,6 +294,10 @@ bool Input::anyKeyDown() {
 }
 const std::string& Input::inputString() { return State().text; }
 Vector3 Input::acceleration() { return State().acceleration; }
+const std::vector<Vector3>& Input::accelerationEvents() {
+    Hook();
+    return State().accelerations;
+}
 
 void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 position) {
     Queued q;

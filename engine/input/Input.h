@@ -42,6 +42,9 @@ public:
     // Text typed this frame (UTF-8).
     static const std::string& inputString();
     static Vector3 acceleration();
+    // Every accelerometer reading that arrived for this frame, oldest first (none when nothing
+    // fed one); acceleration() is the last of them, or the one before.
+    static const std::vector<Vector3>& accelerationEvents();
 
     // ---- feeding (window layer) ----
     static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);

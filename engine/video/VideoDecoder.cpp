@@ -46,7 +46,11 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
     if (!d->codec_) return fail("could not get a decoder", AVERROR(ENOMEM));
     rc = avcodec_parameters_to_context(d->codec_, stream->codecpar);
     if (rc < 0) return fail("has picture settings the decoder refuses", rc);
-    d->codec_->thread_count = 0;  // as many as the machine has: the library's own workers
+    // Pictures up to 1280 x 720 decode well within a frame on one core; more decoder threads would
+    // only add their start-up and frames of delay (and compete with the rasteriser's). Larger
+    // ones take as many as the library thinks fit.
+    const int64_t pixels = static_cast<int64_t>(stream->codecpar->width) * stream->codecpar->height;
+    d->codec_->thread_count = pixels <= 1280 * 720 ? 1 : 0;
     rc = avcodec_open2(d->codec_, codec, nullptr);
     if (rc < 0) return fail("could not start its picture decoder", rc);
     d->width_ = d->codec_->width;

@@ -164,8 +164,9 @@ void VideoPlayer::Advance(double seconds) {
     clock_ += std::max(seconds, 0.0);
     if (!ShowDueFrames()) return;
     if (!ended_) return;
-    // The last frame stays up for one frame's time (or to the declared end, when later).
-    const double step = decoder_->frameRate() > 0 ? 1.0 / decoder_->frameRate() : 0.0;
+    // The last frame stays up for one frame's time (or to the declared end, when later). A file
+    // that tells no rate counts 30 a second, so even a one-frame loop takes time to come round.
+    const double step = 1.0 / (decoder_->frameRate() > 0 ? decoder_->frameRate() : 30.0);
     const double end = std::max(decoder_->duration(), decoder_->shownTime() + step);
     if (clock_ + kDueSlack < end) return;
     const double over = clock_ - end;

@@ -15,6 +15,9 @@
 namespace ViziVuzuza::Actions {
 
 AnimateAction::~AnimateAction() {
+    // An action goes with its scene, when the pictures of the frames may already be gone: the
+    // stopped tween shows no last frame then.
+    animation.reset();
     if (animationTween) animationTween->Stop();
 }
 

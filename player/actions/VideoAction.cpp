@@ -12,9 +12,9 @@ VideoAction::~VideoAction() = default;
 
 void VideoAction::Initialize(const Hashtable& data) {
     BaseAction::Initialize(data);
+    // Without "loop" of its own the action plays as the node says.
     const Value* value = data.Get("loop");
-    const bool* flag = value ? value->TryGet<bool>() : nullptr;
-    loopSetting = flag ? (*flag ? 1 : 0) : -1;
+    loopSetting = value && value->TryGet<bool>() ? (HashtableExtensions::GetBool(data, "loop", false) ? 1 : 0) : -1;
 }
 
 void VideoAction::Initialize(const BaseAction& action) {

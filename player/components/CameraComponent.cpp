@@ -208,7 +208,12 @@ void CameraComponent::SetFadeAlpha(float alpha) {
 }
 
 void CameraComponent::UpdatePosition() {
-    // The 3D flip book's camera control takes the node's pose; books without one have nothing to do.
+    // A perspective camera node that draws through the 3D book hands the book's camera rig its
+    // pose; a camera of its own, and a book without the rig, have nothing to hand on.
+    BookContext* context = node ? node->context : nullptr;
+    if (isOrthographic || renderCamera || !context || !context->cameraControl) return;
+    context->cameraTargetPosition = transform().position();
+    context->cameraTargetRotation = transform().rotation();
 }
 
 engine::Vector4 CameraComponent::PopupClipRect(float viewportX, float viewportY, float ratio, bool fullscreen) {

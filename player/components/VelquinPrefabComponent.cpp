@@ -5,8 +5,24 @@
 #include "engine/math/Quaternion.h"
 #include "foundation/data/Hashtable.h"
 #include "foundation/data/HashtableExtensions.h"
+#include "player/components/TwinklingStars.h"
 
 namespace ViziVuzuza::Components {
+
+namespace {
+
+// The templates the player ships with. A book names one by its key; nothing is ever loaded from a
+// path it gives.
+void RegisterBuiltInTemplates() {
+    static const bool registered = [] {
+        engine::TemplateRegistry::Register(std::string(VelquinPrefabComponent::kPrefix) + TwinklingStars::kName,
+                                           &TwinklingStars::Build);
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
 
 void VelquinPrefabComponent::Initialize(const TablePtr& data) {
     MeshComponent::Initialize(data);
@@ -23,6 +39,7 @@ void VelquinPrefabComponent::SetRenderOrder(int32_t& renderOrder) {
 
 void VelquinPrefabComponent::OnEnable() {
     MeshComponent::OnEnable();
+    RegisterBuiltInTemplates();
     if (!prefab) prefab = engine::TemplateRegistry::Find(kPrefix + path);
     if (!prefab || !*prefab) return;
     if (!instance_) {

@@ -6,6 +6,8 @@
 #include "player/Scene.h"
 #include "player/components/CameraComponent.h"
 #include "player/effects/ScreenFlip.h"
+#include "player/flipbook/Book.h"
+#include "player/Player.h"
 
 namespace ViziVuzuza {
 
@@ -48,7 +50,12 @@ void ScreenFlipEffect::Process(Callback onComplete) {
         BaseEffect::Process(std::move(onComplete));
         return;
     }
-    // The 3D book's pages are put in step here once the book joins.
+    // The 3D book, when there is one, lies open at the new scene's pages under the curl.
+    if (player && player->flipBook && newScene) {
+        if (player->flipBook->cover) player->flipBook->cover->progress = 0.0f;
+        player->flipBook->SetLeftPage(newScene->LeftPage());
+        player->flipBook->SetRightPage(newScene->RightPage());
+    }
     engine::Handle<ScreenFlipEffect> self(this);
     const bool backwardCurl = direction == SwitchDirection::Backward;
     const bool playSound = oldScene != nullptr;

@@ -39,20 +39,81 @@ void Quad(std::vector<int32_t>& t, int a, int b, int c, int d, bool flip) {
     t.insert(t.end(), {a, b, c, a, c, d});
 }
 
+// The y of each grid row, from the lower edge up.
+constexpr std::array<float, Cover::ROWS + 1> RowHeights() {
+    std::array<float, Cover::ROWS + 1> y{};
+    for (int j = 0; j <= Cover::ROWS; ++j)
+        y[j] = static_cast<float>(j) * (2.0f * Cover::PAGE_HALF_HEIGHT / Cover::ROWS) - Cover::PAGE_HALF_HEIGHT;
+    return y;
+}
+constexpr std::array<float, Cover::ROWS + 1> kRowY = RowHeights();
+
+// The angle from the unit direction (c, s) to the vector (vx, vz), in (-pi, pi]. The curves bend
+// gently, so the angle is nearly always small: there a short series is as exact as a float holds
+// (its first left-out term is below 2e-8 for |t| <= 0.25), and four times cheaper than atan2.
+float TurnTowards(float c, float s, float vx, float vz) {
+    const float along = c * vx + s * vz;
+    const float across = c * vz - s * vx;
+    if (along > 0.0f && std::fabs(across) <= 0.25f * along) {
+        const float t = across / along, t2 = t * t;
+        return t * (1.0f - t2 * (1.0f / 3.0f - t2 * (1.0f / 5.0f - t2 * (1.0f / 7.0f - t2 * (1.0f / 9.0f)))));
+    }
+    return std::atan2(across, along);
+}
+
+// One page curve being traced: its point, its direction as an angle and as a unit vector.
+struct Tracer {
+    Vector3 p, target;
+    float dir, c, s;
+    Vector3* out;
+
+    Tracer(const Vector3& start, float startDegrees, const Vector3& towards, Vector3* points)
+        : p(start), target(towards), dir(startDegrees * Mathf::Deg2Rad), out(points) {
+        c = std::cos(dir);
+        s = std::sin(dir);
+        out[0] = p;
+    }
+    // Point k: a step along the direction, then the direction turns 40 % of the way towards the
+    // target, whose angle is taken in (0.1 - 2 pi, 0.1] (the long way round when it lies there).
+    // The turn is small nearly always, and then the unit vector turns by a short series (exact to
+    // float precision for up to a quarter radian) instead of a new sine and cosine.
+    void Step(int k) {
+        p.x += c * (Cover::PAGE_WIDTH / Cover::COLUMNS);
+        p.z += s * (Cover::PAGE_WIDTH / Cover::COLUMNS);
+        out[k] = p;
+        float towards = dir + TurnTowards(c, s, target.x - p.x, target.z - p.z);
+        while (towards > 0.1f) towards -= 2.0f * Mathf::PI;
+        while (towards <= 0.1f - 2.0f * Mathf::PI) towards += 2.0f * Mathf::PI;
+        const float turn = (towards - dir) * 0.4f;
+        dir += turn;
+        if (std::fabs(turn) <= 0.25f) {
+            const float t2 = turn * turn;
+            const float sinTurn = turn * (1.0f - t2 * (1.0f / 6.0f - t2 * (1.0f / 120.0f - t2 * (1.0f / 5040.0f))));
+            const float cosTurn = 1.0f - t2 * (0.5f - t2 * (1.0f / 24.0f - t2 * (1.0f / 720.0f - t2 * (1.0f / 40320.0f))));
+            const float nc = c * cosTurn - s * sinTurn;
+            s = s * cosTurn + c * sinTurn;
+            c = nc;
+        } else {
+            c = std::cos(dir);
+            s = std::sin(dir);
+        }
+    }
+};
+
 }  // namespace
 
 void Cover::TraceCurve(const Vector3& start, float startDegrees, const Vector3& target, Vector3* out) {
-    const float step = PAGE_WIDTH / COLUMNS;
-    float dir = startDegrees * Mathf::Deg2Rad;
-    Vector3 p = start;
-    out[0] = p;
+    Tracer curve(start, startDegrees, target, out);
+    for (int k = 1; k <= COLUMNS; ++k) curve.Step(k);
+}
+
+void Cover::TraceCurves(const Vector3& startA, float degreesA, const Vector3& targetA, Vector3* outA,
+                        const Vector3& startB, float degreesB, const Vector3& targetB, Vector3* outB) {
+    // Each step waits on the one before; two curves stepped side by side wait at the same time.
+    Tracer a(startA, degreesA, targetA, outA), b(startB, degreesB, targetB, outB);
     for (int k = 1; k <= COLUMNS; ++k) {
-        p.x += std::cos(dir) * step;
-        p.z += std::sin(dir) * step;
-        out[k] = p;
-        float towards = std::atan2(target.z - p.z, target.x - p.x);
-        if (towards > 0.1f) towards -= 2.0f * Mathf::PI;
-        dir += (towards - dir) * 0.4f;
+        a.Step(k);
+        b.Step(k);
     }
 }
 
@@ -184,20 +245,24 @@ void Cover::BuildPageBlock() {
     const float span = aR - aL;
     const float f = Mathf::Lerp(0.5f, 1.0f, std::fabs(p));
 
-    TraceCurve(left1_, std::min(aL + 0.1f * span, aR), left0_, leftBottom_.data());
-    TraceCurve(right1_, std::max(aR - 0.1f * span, aL), right0_, rightBottom_.data());
+    // The stacks' bottom pages lie on the boards: they move only with the cover.
+    const bool bottomsMove = p != bottomsProgress_;
+    if (bottomsMove) {
+        TraceCurves(left1_, std::min(aL + 0.1f * span, aR), left0_, leftBottom_.data(), right1_,
+                    std::max(aR - 0.1f * span, aL), right0_, rightBottom_.data());
+        bottomsProgress_ = p;
+    }
 
     Vector3 start = Vector3::Lerp(left1_, right1_, b);
     Vector3 up = Direction(p > 0.0f ? p * 180.0f - 90.0f : -90.0f);
     float lift = 0.5f * b * f;
     Vector3 leftTarget{left0_.x + up.x * lift, 0.0f, left0_.z + up.z * lift};
-    TraceCurve(start, Mathf::Lerp(aL + 0.1f * span, std::min(aL + 0.3f * span, aR), b), leftTarget,
-               leftPagePoints.data());
     up = Direction(p < 0.0f ? p * 180.0f - 90.0f : -90.0f);
-    lift = 0.5f * (1.0f - b) * f;
-    Vector3 rightTarget{right0_.x + up.x * lift, 0.0f, right0_.z + up.z * lift};
-    TraceCurve(start, Mathf::Lerp(std::max(aL, aR - 0.3f * span), aR - 0.1f * span, b), rightTarget,
-               rightPagePoints.data());
+    const float rightLift = 0.5f * (1.0f - b) * f;
+    Vector3 rightTarget{right0_.x + up.x * rightLift, 0.0f, right0_.z + up.z * rightLift};
+    TraceCurves(start, Mathf::Lerp(aL + 0.1f * span, std::min(aL + 0.3f * span, aR), b), leftTarget,
+                leftPagePoints.data(), start, Mathf::Lerp(std::max(aL, aR - 0.3f * span), aR - 0.1f * span, b),
+                rightTarget, rightPagePoints.data());
 
     const bool collect = pagesFirstTime_;
     if (collect) pageSubmeshes.assign(PAGE_BLOCK_SUBMESHES, {});
@@ -208,6 +273,7 @@ void Cover::BuildPageBlock() {
                                                 rightPagePoints.data()};
     const std::array<float, 4> edgeV{1.0f, 1.0f - b, 0.0f, 1.0f - b};
     for (int c = 0; c < 4; ++c) {
+        if ((c == 0 || c == 2) && !bottomsMove) continue;
         int base = c * STACK_EDGE_POINTS;
         for (int k = 0; k <= COLUMNS; ++k) {
             const Vector3& pt = curves[c][k];
@@ -235,23 +301,26 @@ void Cover::BuildPageBlock() {
         }
     }
 
-    // The two visible pages as 21 x 21 surfaces.
-    const int leftBase = 4 * STACK_EDGE_POINTS, rightBase = leftBase + GRID;
-    for (int j = 0; j <= ROWS; ++j) {
-        float y = static_cast<float>(j) * (2.0f * PAGE_HALF_HEIGHT / ROWS) - PAGE_HALF_HEIGHT;
-        float v = static_cast<float>(j) / ROWS;
-        for (int i = 0; i <= COLUMNS; ++i) {
-            int g = GridIndex(i, j);
-            float u = static_cast<float>(i) / COLUMNS;
-            leftXY[g] = {leftPagePoints[i].x, y, leftPagePoints[i].z};
-            rightXY[g] = {rightPagePoints[i].x, y, rightPagePoints[i].z};
-            pageVertices[leftBase + g] = leftXY[g];
-            pageVertices[rightBase + g] = rightXY[g];
-            pageUVs[leftBase + g] = {1.0f - u, v};
-            pageUVs[rightBase + g] = {u, v};
+    // The two visible pages as 21 x 21 surfaces: every row is the page curve at its height. The
+    // first row is written point by point, the others copy it and take their own height.
+    const int leftBase = LEFT_PAGE_BASE, rightBase = RIGHT_PAGE_BASE;
+    for (const auto& [base, points] : {std::pair{leftBase, leftPagePoints.data()}, std::pair{rightBase, rightPagePoints.data()}}) {
+        Vector3* rows = pageVertices.data() + base;
+        for (int i = 0; i <= COLUMNS; ++i) rows[i] = {points[i].x, kRowY[0], points[i].z};
+        for (int j = 1; j <= ROWS; ++j) {
+            Vector3* row = rows + GridIndex(0, j);
+            std::copy(rows, rows + COLUMNS + 1, row);
+            for (int i = 0; i <= COLUMNS; ++i) row[i].y = kRowY[j];
         }
     }
     if (collect) {
+        for (int j = 0; j <= ROWS; ++j)
+            for (int i = 0; i <= COLUMNS; ++i) {
+                const int g = GridIndex(i, j);
+                const float u = static_cast<float>(i) / COLUMNS, v = static_cast<float>(j) / ROWS;
+                pageUVs[leftBase + g] = {1.0f - u, v};
+                pageUVs[rightBase + g] = {u, v};
+            }
         for (int side = 0; side < 2; ++side) {
             auto& t = pageSubmeshes[1 + side];
             int base = side == 0 ? leftBase : rightBase;
@@ -265,8 +334,10 @@ void Cover::BuildPageBlock() {
 
 void Cover::BuildFlippingPage() {
     const bool forward = flipSide == FlipSide::right2left;
-    const auto& leaving = forward ? rightXY : leftXY;
-    const auto& landing = forward ? leftXY : rightXY;
+    // The page curves of the page it leaves and of the one it lands on (every row of a page is its
+    // curve at the row's height).
+    const Vector3* leaving = forward ? rightPagePoints.data() : leftPagePoints.data();
+    const Vector3* landing = forward ? leftPagePoints.data() : rightPagePoints.data();
     const float q = Mathf::Clamp01(pagesProgress), t = 1.0f - q;
 
     float theta = forward ? Mathf::Lerp(180.0f, flipAngle, t - 0.3f) : Mathf::Lerp(180.0f, 360.0f - flipAngle, t - 0.3f);
@@ -274,39 +345,72 @@ void Cover::BuildFlippingPage() {
     float th = theta * Mathf::Deg2Rad;
     // Fold line through (x0, -2.25) along (sin, cos); n points to the free edge's side.
     const Vector2 n = forward ? Vector2(-std::cos(th), std::sin(th)) : Vector2(std::cos(th), -std::sin(th));
-    const float zS = leaving[GridIndex(COLUMNS, 0)].z, zD = landing[GridIndex(COLUMNS, 0)].z;
+    const float zS = leaving[COLUMNS].z, zD = landing[COLUMNS].z;
     const float R = Mathf::Lerp(1.0f - zD, 1.0f - zS, t);
     const float settle = Mathf::Clamp01(4.0f * t);
 
-    auto roll = [&](const Vector3& pt) {
-        float d = (pt.x - x0) * n.x + (pt.y + PAGE_HALF_HEIGHT) * n.y;
-        if (d < 0.0f) return pt;
-        float fx = pt.x - n.x * d, fy = pt.y - n.y * d;
-        float phi = d / R;
-        if (phi < Mathf::PI) {
-            float out = R * std::sin(phi);
-            return Vector3(fx + n.x * out, fy + n.y * out, pt.z - R * (1.0f - std::cos(phi)));
-        }
-        float back = d - Mathf::PI * R;
-        return Vector3(fx - n.x * back, fy - n.y * back, pt.z - 2.0f * R);
-    };
-
+    // A point at distance d from the fold line, on the free edge's side, wraps round a cylinder of
+    // radius R lying on the fold line: up to half a turn (d = pi R) on the cylinder, past it flat 2R
+    // above the page, laid back towards the spine; a point behind the line stays. Every column of
+    // the page is one x at every height, so d / R grows by the same step from row to row: the arc's
+    // sine and cosine come from the column's foot and the row's step by the angle-sum rule, one
+    // sine and cosine per column and per row rather than per point. A row is worked as plain
+    // arrays without branches (both shapes, then a choice), which the compiler runs four points
+    // at a time.
+    constexpr int N = COLUMNS + 1;
+    const float stepPhi = (kRowY[1] - kRowY[0]) * n.y / R;
+    const float halfTurn = Mathf::PI * R;
+    alignas(16) float px[N], pz[N], across[N], sin0[N], cos0[N], lx[N], lz[N];
+    for (int i = 0; i < N; ++i) {
+        px[i] = leaving[i].x;
+        pz[i] = leaving[i].z;
+        lx[i] = landing[i].x;
+        lz[i] = landing[i].z;
+        across[i] = (px[i] - x0) * n.x;
+        const float phi0 = (across[i] + (kRowY[0] + PAGE_HALF_HEIGHT) * n.y) / R;
+        sin0[i] = std::sin(phi0);
+        cos0[i] = std::cos(phi0);
+    }
     Vector3* turning = flippingVertices.data();
+    alignas(16) float rx[N], ry[N], rz[N];
+    const float stepSin = std::sin(stepPhi), stepCos = std::cos(stepPhi);
+    float rowSin = 0.0f, rowCos = 1.0f;  // of the arc a row adds to its column's foot
     for (int j = 0; j <= ROWS; ++j) {
-        Vector3 offset;
-        for (int i = 0; i <= COLUMNS; ++i) {
-            int g = GridIndex(i, j);
-            Vector3 rolled = roll(leaving[g]);
-            if (i == 0) {
-                // The page stays bound at the spine: what the roll would move the spine point by
-                // comes off the whole row.
-                offset = {rolled.x - leaving[g].x, rolled.y - leaving[g].y, rolled.z - leaving[g].z};
-                rolled = leaving[g];
-            } else {
-                rolled = {rolled.x - offset.x, rolled.y - offset.y, rolled.z - offset.z};
-            }
-            turning[g] = Vector3::Lerp(landing[g], rolled, settle);
+        const float py = kRowY[j];
+        const float up = (py + PAGE_HALF_HEIGHT) * n.y;
+        for (int i = 0; i < N; ++i) {
+            const float d = across[i] + up;
+            const float fx = px[i] - n.x * d, fy = py - n.y * d;
+            const float out = R * (sin0[i] * rowCos + cos0[i] * rowSin);
+            const float cosPhi = cos0[i] * rowCos - sin0[i] * rowSin;
+            const float back = d - halfTurn;
+            const bool onCylinder = d < halfTurn;
+            const float wx = onCylinder ? fx + n.x * out : fx - n.x * back;
+            const float wy = onCylinder ? fy + n.y * out : fy - n.y * back;
+            const float wz = onCylinder ? pz[i] - R * (1.0f - cosPhi) : pz[i] - 2.0f * R;
+            const bool rolls = d >= 0.0f;
+            rx[i] = rolls ? wx : px[i];
+            ry[i] = rolls ? wy : py;
+            rz[i] = rolls ? wz : pz[i];
         }
+        // The page stays bound at the spine: what the roll moved the row's spine point by comes
+        // off the whole row (nothing when the roll did not reach it). In the last quarter of the
+        // turn the page settles onto the page it lands on.
+        const float sx = rx[0] - px[0], sy = ry[0] - py, sz = rz[0] - pz[0];
+        Vector3* row = turning + GridIndex(0, j);
+        if (settle < 1.0f) {
+            auto onto = [&](int i, float x, float y, float z) {
+                row[i] = {lx[i] + (x - lx[i]) * settle, py + (y - py) * settle, lz[i] + (z - lz[i]) * settle};
+            };
+            onto(0, px[0], py, pz[0]);
+            for (int i = 1; i < N; ++i) onto(i, rx[i] - sx, ry[i] - sy, rz[i] - sz);
+        } else {
+            row[0] = {px[0], py, pz[0]};
+            for (int i = 1; i < N; ++i) row[i] = {rx[i] - sx, ry[i] - sy, rz[i] - sz};
+        }
+        const float nextSin = rowSin * stepCos + rowCos * stepSin;
+        rowCos = rowCos * stepCos - rowSin * stepSin;
+        rowSin = nextSin;
     }
 
     flipPageCornerCenter = turning[GridIndex(COLUMNS, ROWS / 2)];
@@ -326,7 +430,7 @@ void Cover::BuildFlippingPage() {
     shadowPosition = {0.5f * (minX + maxX) * 0.99f * g * h,
                       Mathf::Lerp(0.0f, -0.03f, 2.0f * ((forward ? q : t) - 0.3f)), shadowPosition.z};
 
-    for (int k = 0; k < GRID; ++k) flippingVertices[GRID + k] = flippingVertices[k];
+    std::copy(flippingVertices.begin(), flippingVertices.begin() + GRID, flippingVertices.begin() + GRID);
     if (pagesFirstTime_) {
         for (int j = 0; j <= ROWS; ++j)
             for (int i = 0; i <= COLUMNS; ++i) {

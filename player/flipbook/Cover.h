@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -64,8 +65,6 @@ public:
     std::array<engine::Vector3, STRIP_VERTICES> rightStrip{};
     std::array<engine::Vector3, COLUMNS + 1> leftPagePoints{};
     std::array<engine::Vector3, COLUMNS + 1> rightPagePoints{};
-    std::array<engine::Vector3, GRID> leftXY{};
-    std::array<engine::Vector3, GRID> rightXY{};
 
     // Triangle lists, filled on the first build (the meshes keep them afterwards).
     std::vector<std::vector<int32_t>> coverSubmeshes;
@@ -89,7 +88,22 @@ public:
     static void TraceCurve(const engine::Vector3& start, float startDegrees, const engine::Vector3& target,
                            engine::Vector3* out);
 
+    // Two curves traced side by side, as TraceCurve traces each.
+    static void TraceCurves(const engine::Vector3& startA, float degreesA, const engine::Vector3& targetA,
+                            engine::Vector3* outA, const engine::Vector3& startB, float degreesB,
+                            const engine::Vector3& targetB, engine::Vector3* outB);
+
     static int GridIndex(int column, int row) { return row * (COLUMNS + 1) + column; }
+
+    // The visible pages' surfaces, grid point (i, j) at GridIndex(i, j): views into pageVertices.
+    static constexpr int LEFT_PAGE_BASE = 4 * STACK_EDGE_POINTS;
+    static constexpr int RIGHT_PAGE_BASE = LEFT_PAGE_BASE + GRID;
+    std::span<const engine::Vector3, GRID> leftXY() const {
+        return std::span<const engine::Vector3, GRID>(pageVertices.data() + LEFT_PAGE_BASE, GRID);
+    }
+    std::span<const engine::Vector3, GRID> rightXY() const {
+        return std::span<const engine::Vector3, GRID>(pageVertices.data() + RIGHT_PAGE_BASE, GRID);
+    }
 
 private:
     void BuildCover();
@@ -102,6 +116,7 @@ private:
     float prevCoverProgress_ = -999.0f;
     float prevBookProgress_ = -1.0f;
     float prevPagesProgress_ = -999.0f;
+    float bottomsProgress_ = -999.0f;  // the cover state the stacks' bottom curves were traced for
     bool firstTime_ = true;
     bool pagesFirstTime_ = true;
 

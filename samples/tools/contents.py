@@ -7,6 +7,10 @@ are {"$include": "contents-pages.json"}; this script writes that file: for every
 book's other "scenes/*.json" files (in name order) that is a page a reader turns to, a button that
 opens it, labelled with the scene's name. Ids come from the contents page's own block of ids.
 
+It also writes contents-scene-ids.json, the ids of every scene of the book (book.json's and the
+scene files', in book order) as a plain list, for an action that names the whole book, such as a
+"Scenario" that makes every scene a page again: "objects": {"$include": "contents-scene-ids.json"}.
+
   contents.py --book SRC_DIR --out DIR [--first-id N] [--tile ART_KEY]
 """
 
@@ -26,20 +30,40 @@ def fail(message):
     sys.exit(1)
 
 
-def pages(book):
-    found = []
-    for path in sorted(glob.glob(os.path.join(book, "scenes", "*.json"))):
-        if path.endswith("-contents.json"):
-            continue
+def scenes_in(paths):
+    """Every scene record of the given files: a scene file's record or list, book.json's "scenes"."""
+    for path in paths:
         try:
             with open(path, encoding="utf-8") as f:
                 value = json.load(f)
         except (OSError, ValueError) as e:
             fail(f"{path}: {e}")
+        if os.path.basename(path) == "book.json":
+            value = value.get("scenes", []) if isinstance(value, dict) else []
         for scene in value if isinstance(value, list) else [value]:
-            if isinstance(scene, dict) and scene.get("type") not in NOT_PAGES and isinstance(scene.get("id"), int):
-                found.append((scene["id"], str(scene.get("name", "Page %d" % scene["id"]))))
-    return found
+            if isinstance(scene, dict) and isinstance(scene.get("id"), int):
+                yield scene
+
+
+def scene_files(book):
+    return sorted(glob.glob(os.path.join(book, "scenes", "*.json")))
+
+
+def pages(book):
+    others = [path for path in scene_files(book) if not path.endswith("-contents.json")]
+    return [(scene["id"], str(scene.get("name", "Page %d" % scene["id"])))
+            for scene in scenes_in(others) if scene.get("type") not in NOT_PAGES]
+
+
+def scene_ids(book):
+    return [scene["id"] for scene in scenes_in([os.path.join(book, "book.json")] + scene_files(book))]
+
+
+def write_json(path, value):
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        json.dump(value, f, indent=1)
+        f.write("\n")
+    os.replace(path + ".tmp", path)
 
 
 def f32(x):
@@ -94,11 +118,8 @@ def main():
     if len(found) > 400:
         fail(f"{len(found)} pages do not fit the ids from {args.first_id}")
     os.makedirs(args.out, exist_ok=True)
-    path = os.path.join(args.out, "contents-pages.json")
-    with open(path + ".tmp", "w", encoding="utf-8") as f:
-        json.dump(layout(found, args.first_id, args.tile), f, indent=1)
-        f.write("\n")
-    os.replace(path + ".tmp", path)
+    write_json(os.path.join(args.out, "contents-pages.json"), layout(found, args.first_id, args.tile))
+    write_json(os.path.join(args.out, "contents-scene-ids.json"), scene_ids(args.book))
 
 
 if __name__ == "__main__":

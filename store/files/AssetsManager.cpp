@@ -212,6 +212,9 @@ engine::Routine AssetsManager::LoadRemoteRoutine(std::string path, OnRequest onC
         ++ticks;
         NDebug::Log("Tick: " + std::to_string(ticks));
         if (Succeeded(request)) break;
+        // A local file that could not be read will not appear by waiting for the time-out: a
+        // missing packaged catalogue would otherwise hold the loading screen up for a minute.
+        if (!network && request->isDone()) break;
         if (!network && restarts >= 1) break;
         if (restarts > repeatesOnFailed) break;
         if (ticks > timeout) {

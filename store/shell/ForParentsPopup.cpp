@@ -16,4 +16,15 @@ void ForParentsPopup::Hide() {
     newLanguage.clear();
 }
 
+void ForParentsPopup::Show() {
+    BasePopup::Show();
+    ShowLanguages(false);
+}
+
+void ForParentsPopup::ContactUs() {
+    if (sendEvent) sendEvent("forparents_writeletter");
+    if (openMail) openMail();
+    Hide();
+}
+
 }  // namespace BookStore

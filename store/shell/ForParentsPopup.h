@@ -18,6 +18,14 @@ class ForParentsPopup : public BasePopup {
 public:
     using BasePopup::Hide;
     void Hide() override;
+    // The gate first (when set), then the section opens on its menu, not the language list.
+    void Show();
+    using BasePopup::Show;
+    void ShowLanguages(bool active) { languagesShown = active; }
+    // "forparents_writeletter", the contact mail, and the section closes.
+    void ContactUs();
+    void OpenPrivacyPolicy() { Open(_privacyOfPolicyLink); }
+    void OpenTerms() { Open(_termOfUseLink); }
 
     // A language entry of the section was tapped.
     void ChooseLanguage(const std::string& language) {
@@ -31,6 +39,17 @@ public:
     Orchel::LoadingScreen* loadingScreen = nullptr;
     // Reloads the open book with the locale code of the new language.
     std::function<void(const std::string& localeCode)> reloadBook;
+    bool languagesShown = false;  // the language list instead of the menu
+    std::string _termOfUseLink = "https://picture-book.example/terms";
+    std::string _privacyOfPolicyLink = "https://picture-book.example/privacy";
+    std::function<void(const std::string&)> openLink;  // the platform opener
+    std::function<void()> openMail;                     // the contact mail
+    std::function<void(const std::string&)> sendEvent;
+
+private:
+    void Open(const std::string& link) {
+        if (openLink) openLink(link);
+    }
 };
 
 }  // namespace BookStore

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -171,6 +173,23 @@ TEST_F(AssetsManagerTest, ACatalogueThatDoesNotParseIsDeliveredAsNoneAndLeavesTh
     Refresh offline = LoadData();
     EXPECT_FALSE(offline.updated);
     EXPECT_EQ(FirstBookKey(offline), "fox");
+}
+
+// A first start offline with no catalogue packaged: the missing file is reported at the loader's
+// first tick, not after its minute-long time-out (the single-book shell waits for this answer
+// behind its loading screen before it opens the book).
+TEST_F(AssetsManagerTest, OfflineWithNoCatalogueAnywhereAnswersNoneAtOnce) {
+    engine::Reachability::SetOverride(engine::NetworkReachability::NotReachable);
+    assets->streamingPath = data + "/no-packaged-copy";
+    Refresh none;
+    assets->LoadData([&](std::shared_ptr<BookStore::Structure::Data> catalogue, bool updated) {
+        none = {true, std::move(catalogue), updated};
+    });
+    int frames = 0;
+    EXPECT_TRUE(FramesUntil([&] { return none.called || (++frames, false); }, 100000, 20)) << "no answer at all";
+    EXPECT_LT(frames * frameSeconds, 3.0f) << "seconds of clock before the answer";
+    EXPECT_FALSE(none.data);
+    EXPECT_FALSE(none.updated);
 }
 
 TEST_F(AssetsManagerTest, AFetchThatKeepsFailingReachesItsCallerAfterAbout245SecondsOfClock) {

@@ -1,11 +1,15 @@
 # Writes OUT, a C++ table of the entry points each action kind takes beyond the ones every action
 # takes, read from the player's sources: the factory table names each kind's class, and the class's
-# InvokeMethod override compares the names it takes (name == "..."). Run with
-#   cmake -DACTIONS=<player/actions> -DOUT=<file> -P ActionEntryPoints.cmake
+# InvokeMethod override compares the names it takes (name == "..."). Writes CALLS, a table of the
+# entry point names a kind reads off its own relations and acts on itself instead of calling them
+# (inPoint == "..."; a screen tap's "Return" into a spawner, say), which any target may be given.
+# Run with
+#   cmake -DACTIONS=<player/actions> -DOUT=<file> -DCALLS=<file> -P ActionEntryPoints.cmake
 # so that the book check accepts exactly what the actions built with it accept.
 file(READ ${ACTIONS}/ActionFactory.cpp factory)
 string(REGEX MATCHALL "Kind\\{\"[A-Za-z0-9_]+\", &Make<[A-Za-z0-9_]+>\\}" kinds "${factory}")
 set(rows "")
+set(call_rows "")
 foreach(kind ${kinds})
   string(REGEX REPLACE "Kind\\{\"([A-Za-z0-9_]+)\", &Make<([A-Za-z0-9_]+)>\\}" "\\1;\\2" pair "${kind}")
   list(GET pair 0 type)
@@ -14,6 +18,17 @@ foreach(kind ${kinds})
     continue()
   endif()
   file(READ ${ACTIONS}/${class}.cpp source)
+  string(REGEX MATCHALL "inPoint [!=]= \"[A-Za-z0-9_]+\"" read "${source}")
+  set(names "")
+  foreach(r ${read})
+    string(REGEX REPLACE "inPoint [!=]= (\"[A-Za-z0-9_]+\")" "\\1" name "${r}")
+    list(APPEND names ${name})
+  endforeach()
+  if(names)
+    list(REMOVE_DUPLICATES names)
+    list(JOIN names ", " joined)
+    string(APPEND call_rows "    {\"${type}\", {${joined}}},\n")
+  endif()
   string(FIND "${source}" "${class}::InvokeMethod(" at)
   if(at EQUAL -1)
     continue()
@@ -33,10 +48,15 @@ foreach(kind ${kinds})
     string(APPEND rows "    {\"${type}\", {${joined}}},\n")
   endif()
 endforeach()
-set(text "// Made by tools/bookpack/ActionEntryPoints.cmake from player/actions: do not edit.\n${rows}")
-if(EXISTS ${OUT})
-  file(READ ${OUT} old)
-endif()
-if(NOT "${old}" STREQUAL "${text}")
-  file(WRITE ${OUT} "${text}")
-endif()
+function(write_if_changed path rows)
+  set(text "// Made by tools/bookpack/ActionEntryPoints.cmake from player/actions: do not edit.\n${rows}")
+  set(old "")
+  if(EXISTS ${path})
+    file(READ ${path} old)
+  endif()
+  if(NOT "${old}" STREQUAL "${text}")
+    file(WRITE ${path} "${text}")
+  endif()
+endfunction()
+write_if_changed(${OUT} "${rows}")
+write_if_changed(${CALLS} "${call_rows}")

@@ -32,6 +32,12 @@ const std::set<std::string_view> kEntryPoints{"Start", "On", "Stop", "Off", "In"
 const std::map<std::string_view, std::set<std::string_view>> kExtraEntryPoints{
 #include "ActionEntryPoints.inc"
 };
+// Entry point names some kinds read off their own relations and act on themselves (a screen tap's
+// "Return" spawns through the spawner it names): a relation of such a kind may give them to any
+// target.
+const std::map<std::string_view, std::set<std::string_view>> kCalledEntryPoints{
+#include "ActionCalledEntryPoints.inc"
+};
 
 // Components that draw nothing at a place of their own, so where their node stands is no matter.
 const std::set<std::string_view> kPlaceless{"camera", "audio", "karaoke", "particles", "timeline", "anchor"};
@@ -193,7 +199,8 @@ private:
                     halfHeight *= static_cast<float>(zoom->NumberAsDouble());
         }
         const float halfWidth = halfHeight * 16.0f / 9.0f;
-        CheckNodes(scene.Get("nodes"), 0, 0, cameraX, cameraY, halfWidth, halfHeight);
+        moves_ = MovesOf(scene);
+        CheckNodes(scene.Get("nodes"), {Spot{}}, View{cameraX, cameraY, halfWidth, halfHeight});
         WalkActions(scene, [&](const Hashtable& action) { CheckAction(action); });
     }
 
@@ -224,16 +231,68 @@ private:
             }
     }
 
-    void CheckNodes(const Value* list, float parentX, float parentY, float cameraX, float cameraY, float halfWidth,
-                    float halfHeight) {
+    struct Spot {
+        float x = 0, y = 0;
+    };
+    struct View {
+        float x = 0, y = 0, halfWidth = 0, halfHeight = 0;
+        bool Shows(const Spot& p) const { return std::fabs(p.x - x) <= halfWidth && std::fabs(p.y - y) <= halfHeight; }
+    };
+    // A place a "Transform" action moves a node to, in its parent's coordinates (or by, when
+    // "is_offset").
+    struct Move {
+        float x = 0, y = 0;
+        bool offset = false;
+    };
+
+    // The places the scene's "Transform" actions move nodes to, by node id: a node that waits outside
+    // the picture until the page brings it in is seen.
+    static std::map<int32_t, std::vector<Move>> MovesOf(const Hashtable& scene) {
+        std::map<int32_t, std::vector<Move>> moves;
+        WalkActions(scene, [&](const Hashtable& action) {
+            const std::string* type = String(action, "type");
+            const std::string* what = String(action, "transform_type");
+            const Value* to = action.Get("target_vector");
+            const DataVector3* v = to ? to->TryGet<DataVector3>() : nullptr;
+            if (!type || *type != "Transform" || !what || *what != "position" || !v) return;
+            const Value* offset = action.Get("is_offset");
+            const Move move{v->x, v->y, offset && offset->TryGet<bool>() && *offset->TryGet<bool>()};
+            if (const Value* one = action.Get("object"); one && one->IsInt()) moves[one->AsInt()].push_back(move);
+            if (const Value* list = action.Get("objects"); list && list->IsList())
+                for (const Value& id : *list->AsList())
+                    if (id.IsInt()) moves[id.AsInt()].push_back(move);
+        });
+        return moves;
+    }
+
+    // How far a "PANEL" button slides its node (and what it holds) open, when it is one.
+    static const DataVector2* PanelMovement(const Hashtable& node) {
+        const Value* components = node.Get("components");
+        const Value* record = components && components->IsTable() ? components->AsTable()->Get("button") : nullptr;
+        const TablePtr button = record ? record->AsTable() : nullptr;
+        const std::string* kind = button ? String(*button, "ui_type") : nullptr;
+        const Value* movement = kind && *kind == "PANEL" ? button->Get("movement") : nullptr;
+        return movement ? movement->TryGet<DataVector2>() : nullptr;
+    }
+
+    // `parents`: every place the parent may stand (its record's, where actions move it, a panel
+    // opened). A node counts as seen when any of its own places is in view.
+    void CheckNodes(const Value* list, const std::vector<Spot>& parents, const View& view) {
         if (!list || !list->IsList()) return;
         for (const Value& n : *list->AsList()) {
             const TablePtr& node = n.AsTable();
             if (!node) continue;
             float x, y;
             Position(*node, x, y);
-            x += parentX;
-            y += parentY;
+            std::vector<Spot> spots;
+            for (const Spot& p : parents) spots.push_back({p.x + x, p.y + y});
+            if (const auto moved = moves_.find(Id(*node)); moved != moves_.end())
+                for (const Spot& p : parents)
+                    for (const Move& m : moved->second) spots.push_back({p.x + m.x + (m.offset ? x : 0), p.y + m.y + (m.offset ? y : 0)});
+            if (const DataVector2* movement = PanelMovement(*node)) {
+                const size_t closed = spots.size();
+                for (size_t i = 0; i < closed; ++i) spots.push_back({spots[i].x + movement->x, spots[i].y + movement->y});
+            }
             bool drawn = false;
             if (const Value* components = node->Get("components"); components && components->IsTable()) {
                 for (const Hashtable::Entry& c : *components->AsTable()) {
@@ -245,13 +304,14 @@ private:
                     CheckFonts(*node, c.value);
                 }
             }
-            const float dx = x - cameraX, dy = y - cameraY;
-            if (drawn && (std::fabs(dx) > halfWidth || std::fabs(dy) > halfHeight))
+            if (drawn && !spots.empty() && std::none_of(spots.begin(), spots.end(), [&](const Spot& p) { return view.Shows(p); }))
                 Add(Severity::Warning, node.get(), Id(*node),
-                    Describe(*node, "node") + " stands at (" + Number(x) + ", " + Number(y) +
-                        "), outside what the camera shows (x within " + Number(cameraX) + " ± " + Number(halfWidth) +
-                        ", y within " + Number(cameraY) + " ± " + Number(halfHeight) + " at 16:9): no reader sees it");
-            CheckNodes(node->Get("nodes"), x, y, cameraX, cameraY, halfWidth, halfHeight);
+                    Describe(*node, "node") + " stands at (" + Number(spots[0].x) + ", " + Number(spots[0].y) +
+                        "), outside what the camera shows (x within " + Number(view.x) + " ± " + Number(view.halfWidth) +
+                        ", y within " + Number(view.y) + " ± " + Number(view.halfHeight) +
+                        " at 16:9): no reader sees it; move it in, or let the page bring it in (a \"Transform\" action "
+                        "moving it, a \"PANEL\" button's \"movement\")");
+            CheckNodes(node->Get("nodes"), spots, view);
         }
     }
 
@@ -310,7 +370,10 @@ private:
             Add(Severity::Warning, &relation, Id(action), from + " has no \"in\" (the entry point it calls, e.g. \"Start\"): it calls nothing");
         } else if (!kEntryPoints.count(*in)) {
             const auto extra = kind != actionKinds_.end() ? kExtraEntryPoints.find(kind->second) : kExtraEntryPoints.end();
-            if (extra == kExtraEntryPoints.end() || !extra->second.count(*in))
+            const std::string* callerType = String(action, "type");
+            const auto called = callerType ? kCalledEntryPoints.find(*callerType) : kCalledEntryPoints.end();
+            const bool callerReadsIt = called != kCalledEntryPoints.end() && called->second.count(*in);
+            if (!callerReadsIt && (extra == kExtraEntryPoints.end() || !extra->second.count(*in)))
                 Add(Severity::Warning, &relation, Id(action),
                     from + " calls the entry point " + Quoted(*in) + ", which " +
                         (kind != actionKinds_.end() ? "the " + Quoted(kind->second) + " action " + std::to_string(targetId) : "the target") +
@@ -385,6 +448,7 @@ private:
     std::string defaultFont_;
     std::map<int32_t, std::pair<const Hashtable*, std::string>> ids_;
     std::map<int32_t, std::string> actionKinds_;
+    std::map<int32_t, std::vector<Move>> moves_;  // of the scene being checked
     std::vector<Finding> findings_;
 };
 

@@ -340,6 +340,20 @@ TEST_F(AppTest, HeadlessRunsKeepTheirSettingsOutOfTheUsersDataFolder) {
     EXPECT_FALSE(fs::is_empty(kept.dataDir)) << "the book's settings stay in the folder named";
 }
 
+TEST_F(AppTest, APhotoTheBookTakesOfItsPageIsKeptInTheDataFolder) {
+    AppOptions options = Headless("null", Book());
+    options.dataDir = temp / "kept";
+    PictureBookApp app(options);
+    ASSERT_TRUE(Open(app));
+    ASSERT_TRUE(app.player()->HasScreenshotHandler()) << "the app takes no photos: a book's photo action does nothing";
+    temp.Write("taken.jpg", "first");
+    app.player()->OnScreenshot(temp / "taken.jpg");
+    temp.Write("taken.jpg", "second");
+    app.player()->OnScreenshot(temp / "taken.jpg");
+    EXPECT_EQ(engine::Files::ReadText(temp / "kept/photos/photo-1.jpg").value_or("none"), "first");
+    EXPECT_EQ(engine::Files::ReadText(temp / "kept/photos/photo-2.jpg").value_or("none"), "second") << "a second photo keeps the first";
+}
+
 // --- Options ---
 
 TEST(AppOptionsTest, BadCommandLinesAreRefusedNamingTheOption) {
@@ -556,10 +570,11 @@ TEST_F(AppTest, AudioOutKeepsTheRunsSoundAsAWavFileSoundToolsRead) {
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(width, 2);
     EXPECT_EQ(rate, 48000);
-    // The 60 counted frames at least, and before them the first page's and the asked page's
-    // transitions (each under 1.5 s).
+    // The 60 counted frames at least, and before them the shell's start (0.3 s, the loading
+    // screen's 0.3 s fade in, the catalogue read on the loader's one-second tick, 0.5 s, the 0.8 s
+    // fade out) and the first page's and the asked page's transitions (each under 1.5 s).
     EXPECT_GE(frames, 48000);
-    EXPECT_LT(frames, 48000 * 5);
+    EXPECT_LT(frames, 48000 * 8);
 }
 
 // --- The developer host ---

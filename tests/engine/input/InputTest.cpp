@@ -196,3 +196,22 @@ TEST_F(InputTest, ScreenFactsAreInjectable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device reports tilt many times a second; a frame sees every reading that arrived for it, in
+// order, and the next frame none of them again.
+TEST_F(InputTest, EveryAccelerometerReadingOfAFrameIsSeenOnceInOrder) {
+    Input::FeedAcceleration({0.1f, -0.5f, -0.8f});
+    Input::FeedAcceleration({0.2f, -0.4f, -0.9f});
+    Frame();
+    ASSERT_EQ(Input::accelerationEvents().size(), 2u);
+    EXPECT_EQ(Input::accelerationEvents()[0].x, 0.1f);
+    EXPECT_EQ(Input::accelerationEvents()[1].x, 0.2f);
+    EXPECT_EQ(Input::acceleration().x, 0.2f);
+    Frame();
+    EXPECT_TRUE(Input::accelerationEvents().empty());
+    EXPECT_EQ(Input::acceleration().x, 0.2f);  // the last reading holds
+}
+
+}  // namespace

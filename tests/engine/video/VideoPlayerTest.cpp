@@ -141,6 +141,20 @@ TEST_F(VideoPlayerTest, LoopingStartsOverAndReportsEachPass) {
     EXPECT_TRUE(player->isPlaying());
 }
 
+TEST_F(VideoPlayerTest, AOneFrameVideoLoopsOnceAFrameTime) {
+    const std::string path = MakeVideoClip({.frames = 1});
+    ASSERT_FALSE(path.empty());
+    VideoPlayer* player = NewPlayer(path);
+    player->isLooping = true;
+    int ends = 0;
+    auto sub = player->loopPointReached.Subscribe([&](VideoPlayer&) { ++ends; });
+    player->Play();
+    for (int i = 0; i < 10; ++i) Engine::Instance().Step(0.1f);
+    EXPECT_EQ(ends, 10);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(player->frame(), 0);
+}
+
 TEST_F(VideoPlayerTest, PauseHoldsThePictureAndStopGoesBackToTheFirstFrame) {
     const std::string path = MakeVideoClip({});
     ASSERT_FALSE(path.empty());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "player/actions/AnimateAction.h"
 #include "player/actions/MoveByPathAction.h"
@@ -241,6 +242,28 @@ TEST_F(PathActionsTest, SequencesAndRandomFramesStepOncePerStart) {
         Action<AnimateAction>(2)->Start();
         EXPECT_EQ(f->CurrentFrame(), 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the app while a frame animation plays tears the world down in one go; the stopped
+// animation must not show a frame whose pictures are already gone.
+TEST_F(PathActionsTest, ClosingTheBookWhileFramesPlayLeavesThemAlone) {
+    Value list = L({});
+    for (const char* picture : {"frame0", "frame1", "frame2"}) list.AsList()->Add(QuadMesh(1, 1, picture));
+    for (const bool pingPong : {false, true}) {
+        Fresh();
+        ASSERT_TRUE(OpenPage({NodeRec(10, T({{"frame_animation", T({{"frames", list}})}}))},
+                             {ObjectActionRecord("Animate", 1, 10, 0.5f, {{"pingpong", pingPong}, {"from", 1}, {"to", 3}})}));
+        Action<AnimateAction>(1)->Start();
+        Frame();
+        ASSERT_NE(Action<AnimateAction>(1)->animationTween, nullptr) << "still playing";
+        // The pictures' pool goes first, as it does when the app's objects are destroyed.
+        engine::Object::DestroyImmediate(pool);
+    }
+    Fresh();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "player/components/FrameAnimationComponent.h"
 #include "player/components/GlowMeshComponent.h"
 #include "player/components/TapZoneComponent.h"
+#include "player/components/TwinklingStars.h"
 #include "player/components/VelquinPrefabComponent.h"
 #include "player/components/VideoComponent.h"
 #include "tests/player/components/ComponentTestSupport.h"
@@ -26,6 +27,7 @@ using engine::Vector3;
 using ViziVuzuza::Components::FrameAnimationComponent;
 using ViziVuzuza::Components::GlowMeshComponent;
 using ViziVuzuza::Components::TapZoneComponent;
+using ViziVuzuza::Components::TwinklingStars;
 using ViziVuzuza::Components::VelquinPrefab;
 using ViziVuzuza::Components::VelquinPrefabComponent;
 using ViziVuzuza::Components::VideoComponent;
@@ -407,6 +409,42 @@ TEST_F(VelquinPrefabTest, APathIsOnlyAKeyAndAnUnknownOneLeavesTheNodeEmptyWithou
         EXPECT_FALSE(log.Contains("Template not found")) << path;
         EXPECT_FALSE(log.Contains("Unknown component")) << path;
     }
+}
+
+// The player's own template: a book gets its stars by the key alone, drawn just below its node and
+// twinkling, without any picture of its own.
+TEST_F(VelquinPrefabTest, TheBuiltInStarsShowUnderTheirNodeBelowItsDrawingNumber) {
+    Scene* page = Page({NodeRec(1, T({{"velquin_prefab", T({{"path", "sky/twinkling-stars"}})}}), {0, 0, 0}, 2),
+                        NodeRec(2, T({{"mesh", QuadMesh(1, 1, "pic")}}), {0, 0, 0}, 1)});
+    Show(page);
+    Frame();
+    VelquinPrefabComponent* p = Prefab(1);
+    ASSERT_TRUE(p);
+    ASSERT_NE(p->Instance(), nullptr) << "a book needs no template of its own for the stars";
+    auto* stars = dynamic_cast<TwinklingStars*>(p->velquinPrefab());
+    ASSERT_TRUE(stars);
+    std::vector<int> orders;
+    for (int i = 0; i < p->Instance()->transform().childCount(); ++i) {
+        engine::Entity* star = p->Instance()->transform().GetChild(i)->entity();
+        auto* renderer = star->GetBehaviour<engine::MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->mesh()) << "star " << i << " is drawn";
+        EXPECT_GT(renderer->mesh()->indexCount(), 0);
+        orders.push_back(renderer->sortingOrder());
+    }
+    ASSERT_EQ(orders.size(), static_cast<size_t>(TwinklingStars::kStars));
+    for (size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(orders[i], p->RendererSortingOrder() - 1 - static_cast<int>(i));
+    EXPECT_EQ(Mesh(2)->RendererSortingOrder(), p->RendererSortingOrder() - 1 - TwinklingStars::kStars)
+        << "the next node draws after all the stars";
+    // They twinkle: each star's brightness moves within its range, and not in step with the others.
+    float low = 1, high = 0;
+    for (float t = 0; t < 6; t += 0.05f) {
+        const float b = TwinklingStars::Brightness(0, t);
+        low = std::min(low, b);
+        high = std::max(high, b);
+    }
+    EXPECT_LT(low, 0.3f);
+    EXPECT_GT(high, 0.95f);
+    EXPECT_NE(TwinklingStars::Brightness(0, 1.0f), TwinklingStars::Brightness(1, 1.0f));
 }
 
 // --- Every variant by its record key ---

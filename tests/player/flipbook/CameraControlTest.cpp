@@ -38,6 +38,37 @@ TEST(FlipBookCamera, TheCameraLooksAtTheBookAsAnIndependentLookAtDoes) {
     }
 }
 
+// Straight down, +y is parallel to the view and gives no roll: the picture must still come out
+// with the pages' top edge up, and the same whichever side of vertical rounding puts the camera.
+TEST(FlipBookCamera, TheTopViewShowsThePagesTopEdgeUpWhateverTheRounding) {
+    const Vector3 target{0.0f, 1.7f, -2.9f};
+    const glm::quat peer = glm::quatLookAtLH(glm::vec3(0, -1, 0), glm::vec3(0, 0, 1));
+    for (float dz : {0.0f, 1e-5f, -1e-5f, 1e-4f, -1e-4f}) {
+        SCOPED_TRACE(testing::Message() << "eye off by " << dz);
+        Quaternion q = CameraControl::LookAt({0.0f, 71.7f, -2.9f + dz}, target);
+        EXPECT_NEAR(std::fabs(glm::dot(glm::quat(q.w, q.x, q.y, q.z), peer)), 1.0f, 1e-4f);
+        Vector3 up = q * Vector3::up();
+        EXPECT_NEAR(up.z, 1.0f, 1e-3f);
+        Vector3 forward = q * Vector3::forward();
+        EXPECT_NEAR(forward.y, -1.0f, 1e-4f);
+    }
+    // Looking straight up the far edge goes up on the screen instead, as just off vertical.
+    Quaternion below = CameraControl::LookAt({0.0f, -5.0f, 0.0f}, {0.0f, 5.0f, 0.0f});
+    EXPECT_NEAR((below * Vector3::up()).z, -1.0f, 1e-3f);
+}
+
+// Coming down the orbit towards the top view, the picture turns smoothly into it: no half turn
+// where the up vector changes rule.
+TEST(FlipBookCamera, TheMoveIntoTheTopViewNeverFlipsThePicture) {
+    const Vector3 target{0.0f, 1.7f, -2.9f};
+    Quaternion last = CameraControl::LookAt({0.0f, 71.7f, -2.9f}, target);
+    for (float dz : {1e-6f, 1e-5f, 1e-4f, 1e-3f, 1e-2f, 0.1f, 1.0f}) {
+        Quaternion q = CameraControl::LookAt({0.0f, 71.7f, -2.9f - dz}, target);
+        EXPECT_GT(std::fabs(Quaternion::Dot(q, last)), 0.999f) << dz;
+        last = q;
+    }
+}
+
 TEST(FlipBookCamera, TheOrbitMoveKeepsToTheCircleAroundTheBook) {
     CameraControl::View top, front;
     ASSERT_TRUE(CameraControl::ViewOf(CameraView::Top, &top));
@@ -69,7 +100,7 @@ TEST(FlipBookCamera, LoweringTheMoveCounterNeverGoesBelowZero) {
     rig.RaiseMoving();
     rig.LowerMoving();
     rig.LowerMoving();
-    EXPECT_EQ(rig.cameraMoving, 0);
+    EXPECT_EQ(rig.cameraMoving(), 0);
 }
 
 // Drives a front-view rig for a while and returns the last rotator angles.

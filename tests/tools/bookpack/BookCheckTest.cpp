@@ -143,6 +143,55 @@ TEST_F(BookCheckTest, ChildNodesStandWhereTheirParentsPutThemAndTheCameraDecides
     EXPECT_EQ(Check(Book(moved), err), 0) << err;
 }
 
+TEST_F(BookCheckTest, ANodeThePageBringsIntoViewIsNotReportedAsUnseen) {
+    const std::string away = Replace(kGoodScene, "[3, 2, 0]", "[30, 2, 0]");
+    auto withAction = [&](const std::string& action) {
+        return Replace(away, "{\"type\": \"Timer\", \"id\": 14, \"time\": 1}", "{\"type\": \"Timer\", \"id\": 14, \"time\": 1}, " + action);
+    };
+    // A drawer below the picture that a "PANEL" button slides up by "movement", with a toy inside.
+    auto drawer = [&](const char* movement) {
+        return Replace(kGoodScene, "{\"id\": 12, \"name\": \"Sun\", \"position\": {\"$v3\": [3, 2, 0]},",
+                       std::string("{\"id\": 15, \"name\": \"Drawer\", \"position\": {\"$v3\": [0, -17, 0]}, \"components\": "
+                                   "{\"button\": {\"ui_type\": \"PANEL\", \"movement\": {\"$v2\": ") +
+                           movement + "}}}, \"nodes\": [{\"id\": 16, \"name\": \"Toy\", \"position\": {\"$v3\": [2, 1, 0]}, "
+                                      "\"components\": {\"mesh\": {}}}]},\n    {\"id\": 12, \"name\": \"Sun\", \"position\": {\"$v3\": [3, 2, 0]},");
+    };
+    const struct {
+        const char* what;
+        std::string scene;
+        const char* unseen;  // the node still reported, or none
+    } cases[] = {
+        {"moved in by a Transform", withAction("{\"type\": \"Transform\", \"id\": 15, \"objects\": [12], \"transform_type\": \"position\", "
+                                               "\"target_vector\": {\"$v3\": [3, 2, 0]}}"),
+         nullptr},
+        {"moved in by an offset", withAction("{\"type\": \"Transform\", \"id\": 15, \"objects\": [12], \"transform_type\": \"position\", "
+                                             "\"is_offset\": true, \"target_vector\": {\"$v3\": [-27, 0, 0]}}"),
+         nullptr},
+        {"moved, but still outside", withAction("{\"type\": \"Transform\", \"id\": 15, \"objects\": [12], \"transform_type\": \"position\", "
+                                                "\"target_vector\": {\"$v3\": [40, 2, 0]}}"),
+         "node 12 \"Sun\" stands at (30, 2)"},
+        {"another node moved", withAction("{\"type\": \"Transform\", \"id\": 15, \"objects\": [11], \"transform_type\": \"position\", "
+                                          "\"target_vector\": {\"$v3\": [3, 2, 0]}}"),
+         "node 12 \"Sun\" stands at (30, 2)"},
+        {"turned, not moved", withAction("{\"type\": \"Transform\", \"id\": 15, \"objects\": [12], \"transform_type\": \"scale\", "
+                                         "\"target_vector\": {\"$v3\": [3, 2, 0]}}"),
+         "node 12 \"Sun\" stands at (30, 2)"},
+        {"a panel that slides into view", drawer("[0, 11]"), nullptr},
+        {"a panel that slides too little", drawer("[0, 1]"), "node 16 \"Toy\" stands at (2, -16)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        const int status = Check(Book(c.scene), err);
+        if (c.unseen) {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(err.find(c.unseen), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(status, 0) << err;
+        }
+    }
+}
+
 TEST_F(BookCheckTest, KindsNotBuiltYetAreNotesThatNeverFailTheBuild) {
     // An action kind the player lists but has not built yet (skipped once every kind is built).
     std::string waiting;
@@ -194,23 +243,30 @@ TEST_F(BookCheckTest, AFindingInAnIncludedOrSceneFileNamesThatFile) {
 
 namespace {
 
-// The entry points the actions' own InvokeMethod overrides take, read from their sources: the
-// check must accept each of them, or a book using one is wrongly warned about.
-TEST_F(BookCheckTest, EveryEntryPointAnActionTakesIsAcceptedByTheCheck) {
+// Calls visit(type, class, source text) for each action kind of the factory's table whose class
+// has a source file of its own.
+template <class Visit>
+void ForEachActionSource(Visit visit) {
     const fs::path actions = fs::path(PB_SOURCE_DIR) / "player" / "actions";
     const std::string factory = ReadText(actions / "ActionFactory.cpp");
     const std::regex kind(R"re(Kind\{"(\w+)", &Make<(\w+)>\})re");
-    const std::regex compared(R"re(name == "(\w+)")re");
-    int checked = 0;
     for (std::sregex_iterator k(factory.begin(), factory.end(), kind), end; k != end; ++k) {
         const std::string type = (*k)[1], cls = (*k)[2];
         const fs::path source = actions / (cls + ".cpp");
-        if (!fs::exists(source)) continue;
-        const std::string text = ReadText(source);
+        if (fs::exists(source)) visit(type, cls, ReadText(source));
+    }
+}
+
+// The entry points the actions' own InvokeMethod overrides take, read from their sources: the
+// check must accept each of them, or a book using one is wrongly warned about.
+TEST_F(BookCheckTest, EveryEntryPointAnActionTakesIsAcceptedByTheCheck) {
+    const std::regex compared(R"re(name == "(\w+)")re");
+    int checked = 0;
+    ForEachActionSource([&](const std::string& type, const std::string& cls, const std::string& text) {
         const size_t at = text.find(cls + "::InvokeMethod(");
-        if (at == std::string::npos) continue;
+        if (at == std::string::npos) return;
         const std::string body = text.substr(at, text.find("\n}", at) - at);
-        for (std::sregex_iterator n(body.begin(), body.end(), compared); n != end; ++n) {
+        for (std::sregex_iterator n(body.begin(), body.end(), compared), end; n != end; ++n) {
             const std::string point = (*n)[1];
             SCOPED_TRACE(type + " takes " + point);
             const std::string book = Book(Replace(Replace(kGoodScene, "\"Timer\"", "\"" + type + "\""), "\"in\": \"Start\"",
@@ -220,8 +276,31 @@ TEST_F(BookCheckTest, EveryEntryPointAnActionTakesIsAcceptedByTheCheck) {
             EXPECT_EQ(err.find("calls the entry point"), std::string::npos) << err;
             ++checked;
         }
-    }
+    });
     EXPECT_GT(checked, 0) << "no InvokeMethod override found: has the factory's table changed shape?";
+}
+
+// Names a kind reads off its own relations and acts on itself (a screen tap's "Return" spawns
+// through the spawner it names): the check accepts them in that kind's relations, and only there.
+TEST_F(BookCheckTest, EntryPointsAnActionReadsOffItsOwnRelationsAreAcceptedThereOnly) {
+    const std::regex read(R"re(inPoint [!=]= "(\w+)")re");
+    int checked = 0;
+    ForEachActionSource([&](const std::string& type, const std::string&, const std::string& text) {
+        for (std::sregex_iterator n(text.begin(), text.end(), read), end; n != end; ++n) {
+            const std::string point = (*n)[1];
+            SCOPED_TRACE(type + " reads " + point);
+            const std::string calling = Replace(kGoodScene, "\"in\": \"Start\"", "\"in\": \"" + point + "\"");
+            std::string err;
+            Check(Book(Replace(calling, "\"TapTween\"", "\"" + type + "\"")), err);
+            EXPECT_EQ(err.find("calls the entry point"), std::string::npos) << err;
+            if (type != "TapTween") {
+                Check(Book(calling), err);
+                EXPECT_NE(err.find("calls the entry point \"" + point + "\""), std::string::npos) << "from a tap: " << err;
+            }
+            ++checked;
+        }
+    });
+    EXPECT_GT(checked, 0) << "no kind reads entry points off its relations: has the screen tap changed shape?";
 }
 
 }  // namespace
