@@ -397,6 +397,8 @@ private:
             if (!Frames(1, error)) return false;
         }
         return true;
+    }
+
     // Taps the middle of a shell button, then lets its popup move (0.5 s).
     bool Press(const std::string& name, std::string& error) {
         SingleBookShell* shell = app_.shell();

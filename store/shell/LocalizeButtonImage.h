@@ -10,11 +10,8 @@
 
 namespace engine {
 class Button;
-class Font;
 class Sprite;
-class Text;
 class UIImage;
-class Entity;
 }  // namespace engine
 
 // A button whose pictures carry words: each UI language has its own pair (plain and pressed). The

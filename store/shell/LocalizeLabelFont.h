@@ -9,12 +9,8 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
-class Button;
 class Font;
-class Sprite;
 class Text;
-class UIImage;
-class Entity;
 }  // namespace engine
 
 // A label whose font and size change with the UI language (scripts the default font lacks); a

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +8,6 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
-class Button;
-class Font;
-class Sprite;
-class Text;
-class UIImage;
 class Entity;
 }  // namespace engine
 
