@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace app {
 //                [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]
 //                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]
 //                [--library]
-//                [--accelerometer off|mouse]
+//                [--accelerometer off|mouse] [--splash FILE | --no-splash]
+//                [--seed N]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120 after the book opened; a window runs until closed
@@ -32,9 +34,12 @@ struct AppOptions {
     std::string locale;     // the book's language instead of the stored or the book's own
     std::string audioOut;   // headless: the run's mixed sound, as a 16-bit WAV file
     std::string markers;     // marker events for an augmented-reality book (the scripted tracker's file)
+    std::string splash;      // the splash video played before the book; empty: none
+    bool noSplash = false;   // --no-splash: no splash even where the program would give its own
     bool dev = false;        // the developer host instead of opening the book at once
     bool library = false;    // the store screen with the book server's books instead of one book
     std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER
+    std::optional<uint64_t> seed;  // the shared random stream's start (shuffled games), for repeatable runs
     std::string accelerometer;  // off or mouse (kept for later runs); empty: the stored choice, else off
     bool help = false;
 

@@ -16,6 +16,7 @@
 #include "apps/picture-book/LibraryApp.h"
 #include "apps/picture-book/PlayerTest.h"
 #include "apps/picture-book/SingleBookShell.h"
+#include "apps/picture-book/SplashScreen.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/WavWriter.h"
@@ -23,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Files.h"
@@ -272,6 +274,7 @@ bool PictureBookApp::Start(std::string& error) {
     // system; without one a tap on a page does nothing.
     engine::Entity::DontDestroyOnLoad(engine::PointerInputModule::CreateEventSystem()->entity());
 
+    if (options_.seed) engine::Random::InitState(*options_.seed);
     if (options_.demo) {
         if (!options_.book.empty()) engine::Log::Warning("picture-book: --demo shows the engine demo; --book is ignored");
         engine::Log::Info("picture-book: showing the engine demo");
@@ -340,7 +343,11 @@ void PictureBookApp::OpenBook() {
         bookState_ = BookState::Failed;
         engine::Log::Error("picture-book: cannot open the book at " + book + ": " + (reason.empty() ? Describe(e) : reason));
     };
-    // The splash video plays here, before the loading screen (shell_->playSplash); none yet.
+    // The splash video plays first; the shell's start-up (loading screen, then the book) follows it.
+    if (!options_.splash.empty())
+        shell_->playSplash = [video = options_.splash](std::function<void()> next) {
+            SplashScreen::Show(video, std::move(next));
+        };
     shell_->Start();
 }
 
