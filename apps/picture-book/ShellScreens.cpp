@@ -195,7 +195,8 @@ void ShellScreens::BuildLoadingScreen(Entity* canvas) {
 }
 
 void ShellScreens::BuildHud(Entity* canvas) {
-    Entity* hud = UiParts::Rect("ShellHud", canvas, {0, 1}, {0, 1}, {0, 1}, {14, -14}, {260, 56});
+    // Top right: the books' own home and contents buttons take the top-left corner.
+    Entity* hud = UiParts::Rect("ShellHud", canvas, {1, 1}, {1, 1}, {1, 1}, {-14, -14}, {260, 56});
     auto* group = hud->AddBehaviour<CanvasGroup>();
     group->SetAlpha(0);
     hud_ = Handle<CanvasGroup>(group);

@@ -56,9 +56,11 @@ namespace {
 // the texts of the drawn popups.
 class ShellFrame : public engine::Behaviour {
 public:
-    ShellFrame(BookStore::Single::SingleStore* store, ShellScreens* screens) : store_(store), screens_(screens) {}
+    ShellFrame(SingleBookShell* shell, BookStore::Single::SingleStore* store, ShellScreens* screens)
+        : shell_(shell), store_(store), screens_(screens) {}
     void Update() override {
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) store_->OnBackKey();
+        shell_->MakeWayForBookPopups();
         if (engine::EventSystem* events = engine::EventSystem::current()) lockedEvents_ = engine::Handle<engine::EventSystem>(events);
         if (engine::EventSystem* events = lockedEvents_.get()) {
             const bool wanted = !BookStore::BasePopup::InputLocked();
@@ -68,6 +70,7 @@ public:
     void LateUpdate() override { screens_->Refresh(); }
 
 private:
+    SingleBookShell* shell_;
     BookStore::Single::SingleStore* store_;
     ShellScreens* screens_;
     // Kept once seen: a switched-off system is no longer the current one.
@@ -106,7 +109,7 @@ SingleBookShell::SingleBookShell(ViziVuzuza::Player& player, Options options)
     MakeModels();
     BindPlayer();
     screens_ = std::make_unique<ShellScreens>(*this);
-    root_->AddBehaviour<ShellFrame>(store_.get(), screens_.get());
+    root_->AddBehaviour<ShellFrame>(this, store_.get(), screens_.get());
     // The hub the shell's parts reach: the gate, the loading screen, the grown-ups' buttons.
     ui_ = std::make_unique<UIController>();
     ui_->parentalGatePopup = gate_.get();
@@ -324,6 +327,16 @@ std::string SingleBookShell::ShownPopup() const {
 }
 
 void SingleBookShell::ShowForParents() { UIController::ShowForParents(); }
+
+void SingleBookShell::MakeWayForBookPopups() {
+    const bool popupUp = bookShown_ && player_.GetCurrentPopup() != nullptr;
+    if (popupUp == hiddenForPopup_) return;
+    hiddenForPopup_ = popupUp;
+    if (popupUp)
+        HideForParents();
+    else
+        ShowForParents();
+}
 void SingleBookShell::HideForParents() { UIController::HideForParents(); }
 
 bool SingleBookShell::ChangeLanguage(const std::string& name) {

@@ -98,6 +98,9 @@ public:
     // the book's game areas.
     void ShowForParents();
     void HideForParents();
+    // Once a frame: the grown-ups' buttons share the top-right corner with a book popup's close
+    // button, so they fade out while a popup of the book is up and come back when it closes.
+    void MakeWayForBookPopups();
     // Reopens the book in the UI language `name` behind the loading screen; false when it is none.
     bool ChangeLanguage(const std::string& name);
 
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<ScenesManager> scenes_;
     std::vector<std::string> trace_;
     bool bookShown_ = false;
+    bool hiddenForPopup_ = false;  // the grown-ups' buttons faded out for a book popup
     bool reloading_ = false;  // a language reload runs; its scene change takes the loading screen down
 };
 

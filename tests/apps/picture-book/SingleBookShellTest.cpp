@@ -353,6 +353,18 @@ TEST_F(ShellApp, ALanguageChosenInTheParentsSectionReopensTheBookInItBehindTheLo
 
 // ---- the screens as drawn ----
 
+TEST_F(ShellApp, TheGrownUpsButtonsMakeWayWhileABookPopupIsUpAndComeBackWhenItCloses) {
+    PictureBookApp app(Headless("null"));
+    ASSERT_TRUE(Open(app));
+    SingleBookShell& shell = *app.shell();
+    Frames(app, 0.5f);
+    EXPECT_NE(shell.FindButton("ForParentsButton"), nullptr) << "shown once the book is up";
+    Play(app, "popup Peek\nwait 0.5s");
+    EXPECT_EQ(shell.FindButton("ForParentsButton"), nullptr) << "gone while the popup's close button shares the corner";
+    Play(app, "close-popup\nwait 0.5s");
+    EXPECT_NE(shell.FindButton("ForParentsButton"), nullptr) << "back once the popup closed";
+}
+
 TEST_F(ShellApp, EveryScreenIsDrawnInsideTheFrameAt16By9And4By3) {
     struct Size {
         int width, height;
