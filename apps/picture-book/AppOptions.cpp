@@ -26,6 +26,7 @@ const char* AppOptions::Usage() {
            "                    [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]\n"
            "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]\n"
            "                    [--library] [--accelerometer off|mouse] [--seed N]\n"
+           "                    [--splash FILE | --no-splash]\n"
            "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
            "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
            "write the screenshot (.png or .jpg) and keep no settings unless --data names a folder.\n"
@@ -36,7 +37,8 @@ const char* AppOptions::Usage() {
            "PB_STORE_NAME, PB_CA_BUNDLE; scripts/run --library starts the development server).\n"
            "--accelerometer mouse tilts a 3D book's front view by the mouse as a device's tilt would\n"
            "(kept for later runs; off stops it).\n"
-           "--seed starts the random stream (how games shuffle) at N, so two runs show the same.\n";
+           "--seed starts the random stream (how games shuffle) at N, so two runs show the same.\n"
+           "The book opens after the splash video built beside the app, or --splash FILE; --no-splash skips it.\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
@@ -104,6 +106,10 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             out.height = h;
         } else if (a == "--markers") {
             if (!value(out.markers)) return false;
+        } else if (a == "--splash") {
+            if (!value(out.splash)) return false;
+        } else if (a == "--no-splash") {
+            out.noSplash = true;
         } else if (a == "--dev") {
             out.dev = true;
         } else if (a == "--dev-server") {

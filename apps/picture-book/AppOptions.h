@@ -13,7 +13,7 @@ namespace app {
 //                [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]
 //                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]
 //                [--library]
-//                [--accelerometer off|mouse]
+//                [--accelerometer off|mouse] [--splash FILE | --no-splash]
 //                [--seed N]
 struct AppOptions {
     bool headless = false;
@@ -34,6 +34,8 @@ struct AppOptions {
     std::string locale;     // the book's language instead of the stored or the book's own
     std::string audioOut;   // headless: the run's mixed sound, as a 16-bit WAV file
     std::string markers;     // marker events for an augmented-reality book (the scripted tracker's file)
+    std::string splash;      // the splash video played before the book; empty: none
+    bool noSplash = false;   // --no-splash: no splash even where the program would give its own
     bool dev = false;        // the developer host instead of opening the book at once
     bool library = false;    // the store screen with the book server's books instead of one book
     std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER

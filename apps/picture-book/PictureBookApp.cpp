@@ -16,6 +16,7 @@
 #include "apps/picture-book/LibraryApp.h"
 #include "apps/picture-book/PlayerTest.h"
 #include "apps/picture-book/SingleBookShell.h"
+#include "apps/picture-book/SplashScreen.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/CaptureAudioSink.h"
 #include "engine/audio/WavWriter.h"
@@ -342,7 +343,11 @@ void PictureBookApp::OpenBook() {
         bookState_ = BookState::Failed;
         engine::Log::Error("picture-book: cannot open the book at " + book + ": " + (reason.empty() ? Describe(e) : reason));
     };
-    // The splash video plays here, before the loading screen (shell_->playSplash); none yet.
+    // The splash video plays first; the shell's start-up (loading screen, then the book) follows it.
+    if (!options_.splash.empty())
+        shell_->playSplash = [video = options_.splash](std::function<void()> next) {
+            SplashScreen::Show(video, std::move(next));
+        };
     shell_->Start();
 }
 

@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.book.empty() && !options.demo) options.book = PB_SAMPLE_BOOK_DIR;
+    if (options.splash.empty() && !options.noSplash) options.splash = PB_SPLASH_VIDEO;
+    if (options.noSplash) options.splash.clear();
     return app::PictureBookApp(std::move(options)).Run();
 }
