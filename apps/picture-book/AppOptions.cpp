@@ -25,8 +25,8 @@ const char* AppOptions::Usage() {
            "                    [--assets DIR] [--book DIR|URL] [--demo] [--size WxH] [--backend gl|null]\n"
            "                    [--open-timeout SECONDS] [--script FILE] [--shots-every N] [--page N|NAME]\n"
            "                    [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]\n"
-           "                    [--library]\n"
-           "                    [--accelerometer off|mouse] [--splash FILE | --no-splash]\n"
+           "                    [--library] [--accelerometer off|mouse] [--seed N]\n"
+           "                    [--splash FILE | --no-splash]\n"
            "Without --book the app opens the sample book built beside it; --demo shows the engine demo.\n"
            "Headless runs wait for the book to open (at most --open-timeout, 60 s), draw --frames (120),\n"
            "write the screenshot (.png or .jpg) and keep no settings unless --data names a folder.\n"
@@ -37,6 +37,7 @@ const char* AppOptions::Usage() {
            "PB_STORE_NAME, PB_CA_BUNDLE; scripts/run --library starts the development server).\n"
            "--accelerometer mouse tilts a 3D book's front view by the mouse as a device's tilt would\n"
            "(kept for later runs; off stops it).\n"
+           "--seed starts the random stream (how games shuffle) at N, so two runs show the same.\n"
            "The book opens after the splash video built beside the app, or --splash FILE; --no-splash skips it.\n";
 }
 
@@ -69,6 +70,14 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
                 return false;
             }
             out.frames = n;
+        } else if (a == "--seed") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < 0) {
+                error = "--seed takes a number from 0 up, not " + v;
+                return false;
+            }
+            out.seed = static_cast<uint64_t>(n);
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
             const engine::ImageFileType type = engine::ImageCodec::FileTypeOfName(out.screenshot);

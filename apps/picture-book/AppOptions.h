@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace app {
 //                [--locale CODE] [--audio-out FILE.wav] [--dev] [--dev-server URL] [--markers FILE]
 //                [--library]
 //                [--accelerometer off|mouse] [--splash FILE | --no-splash]
+//                [--seed N]
 struct AppOptions {
     bool headless = false;
     std::optional<int> frames;  // headless default: 120 after the book opened; a window runs until closed
@@ -37,6 +39,7 @@ struct AppOptions {
     bool dev = false;        // the developer host instead of opening the book at once
     bool library = false;    // the store screen with the book server's books instead of one book
     std::string devServer;   // the developer book server's address; empty: PB_DEV_SERVER
+    std::optional<uint64_t> seed;  // the shared random stream's start (shuffled games), for repeatable runs
     std::string accelerometer;  // off or mouse (kept for later runs); empty: the stored choice, else off
     bool help = false;
 

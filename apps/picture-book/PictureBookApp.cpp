@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Files.h"
@@ -273,6 +274,7 @@ bool PictureBookApp::Start(std::string& error) {
     // system; without one a tap on a page does nothing.
     engine::Entity::DontDestroyOnLoad(engine::PointerInputModule::CreateEventSystem()->entity());
 
+    if (options_.seed) engine::Random::InitState(*options_.seed);
     if (options_.demo) {
         if (!options_.book.empty()) engine::Log::Warning("picture-book: --demo shows the engine demo; --book is ignored");
         engine::Log::Info("picture-book: showing the engine demo");

@@ -1,6 +1,7 @@
 #include "apps/picture-book/ShellScreens.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "apps/picture-book/ShellArt.h"
@@ -166,11 +167,14 @@ void ShellScreens::BuildLoadingScreen(Entity* canvas) {
     auto* group = screen->AddBehaviour<CanvasGroup>();
     group->SetAlpha(0);
     Paint(screen, nullptr, kSky, false, true);  // takes every tap while it is up
-    // A sunny hill: the look of the book's own pages.
+    // A sunny day over green hills, with a cloud: the look of the book's own pages.
     Paint(Centred("Sun", screen, {1, 1}, {-170, -150}, {190, 190}), shell_.art().disk(), kSun, false, false);
-    Paint(Centred("Hill", screen, {0.25f, 0}, {0, -560}, {1500, 1000}), shell_.art().disk(), kGrass, false, false);
-    Paint(Centred("FarHill", screen, {0.9f, 0}, {0, -640}, {1400, 1000}), shell_.art().disk(), ShellArt::Hex(0x4caf50), false,
+    Entity* cloud = Centred("Cloud", screen, {0.18f, 1}, {0, -130}, {220, 100});
+    for (const auto& [x, y, d] : {std::tuple{-60.0f, -10.0f, 90.0f}, {0.0f, 10.0f, 120.0f}, {65.0f, -12.0f, 85.0f}})
+        Paint(Centred("Puff", cloud, {0.5f, 0.5f}, {x, y}, {d, d}), shell_.art().disk(), kWhite, false, false);
+    Paint(Centred("FarHill", screen, {0.85f, 0}, {0, -250}, {1300, 800}), shell_.art().disk(), ShellArt::Hex(0x8bd46a), false,
           false);
+    Paint(Centred("Hill", screen, {0.2f, 0}, {0, -300}, {1500, 800}), shell_.art().disk(), kGrass, false, false);
     Text* title = Caption(screen, "Picture Book", 64, {0, 90}, {900, 100}, kWhite);
     title->SetFontStyle(FontStyle::Bold);
     Entity* row = Centred("Dots", screen, {0.5f, 0.5f}, {0, -20}, {300, 60});
@@ -308,7 +312,7 @@ void ShellScreens::BuildExit(Entity* canvas) {
     auto smile = [m](bool happy) {
         if (UIImage* image = m.get(); image && image->fillOrigin() != (happy ? 0 : 1)) {
             image->SetFillOrigin(happy ? 0 : 1);
-            image->rectTransform()->SetAnchoredPosition({0, happy ? -22.0f : -52.0f});
+            image->rectTransform()->SetAnchoredPosition({0, happy ? -22.0f : -46.0f});
         }
     };
     animator->AddState({"Idle", 2.0f, true, [f, smile](float t) {

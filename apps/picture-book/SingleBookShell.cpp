@@ -210,6 +210,8 @@ void SingleBookShell::MakeModels() {
     hooks.language = [this] { return user_->Language(); };
     hooks.setPlayerLocale = [this](const std::string& code) {
         player_.locale = options_.locale.empty() ? code : options_.locale;
+        // The user state has started by now: the section compares choices with this language.
+        forParents_->currentLangugae = user_->Language();
     };
     hooks.internetAvailable = [] { return BookStore::Misc::Misc::InternetAvailable(); };
     if (server)

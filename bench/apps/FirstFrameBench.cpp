@@ -6,11 +6,15 @@
 //                cover is drawn: the record read on a worker, the book tree built, the cover's
 //                pictures loaded and one frame drawn
 //   StartOnly    where the time goes: the app started and one frame stepped, the book not open yet
+//   CoverBackdrop  where the time goes: the cover's largest picture (its 1280 x 720 backdrop) read
+//                and decoded as the book's pictures are, on one thread; the cover's other pictures
+//                decode beside it on workers, so opening cannot end before this one has
 // Counter: frames, the frames FirstFrame stepped (each one 1/60 s on the app's stepped clock).
 // Goal: FirstFrame at most 1.5 times ReadRecord.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -20,6 +24,7 @@
 #include "apps/picture-book/PictureBookApp.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Log.h"
+#include "engine/image/ImageCodec.h"
 #include "foundation/data/BOR.h"
 #include "foundation/data/LZF.h"
 
@@ -35,6 +40,18 @@ void ReadRecord(benchmark::State& state) {
         const DecodeResult record = plain ? BOR::Decode(plain.value) : DecodeResult::Failure(plain.reason);
         if (!record) state.SkipWithError(("the sample record did not decode: " + record.Message()).c_str());
         benchmark::DoNotOptimize(record.value);
+    }
+}
+
+void CoverBackdrop(benchmark::State& state) {
+    for (auto _ : state) {
+        std::ifstream in(kPackage + "/art/garden_day.png", std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::ImageDecodeOptions options;
+        options.bleedIntoTransparent = true;
+        engine::ImageDecodeResult picture = engine::ImageCodec::Decode(bytes, options);
+        if (!picture.ok()) state.SkipWithError(("the cover backdrop did not decode: " + picture.message).c_str());
+        benchmark::DoNotOptimize(picture.image.pixels().data());
     }
 }
 
@@ -79,7 +96,9 @@ void FirstFrame(benchmark::State& state) {
             break;
         }
         frames = 0;
-        while (app->bookState() == app::PictureBookApp::BookState::Opening && frames < 6000) {
+        // Pictures decode on workers while frames go on: the bound is wall time, not a frame count.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (app->bookState() == app::PictureBookApp::BookState::Opening && std::chrono::steady_clock::now() < giveUp) {
             app->Step();
             ++frames;
         }
@@ -100,6 +119,7 @@ void FirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(ReadRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CoverBackdrop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StartOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -109,5 +129,7 @@ int main(int argc, char** argv) {
                        "ReadRecord/real_time", "goal: at most 1.5");
         reporter.Ratio("open to first drawn frame / app start and one frame", "FirstFrame/real_time",
                        "StartOnly/real_time", "share of the start");
+        reporter.Ratio("open to first drawn frame / decode the cover's backdrop", "FirstFrame/real_time",
+                       "CoverBackdrop/real_time", "the longest single decode on the way");
     });
 }

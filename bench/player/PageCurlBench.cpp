@@ -5,7 +5,10 @@
 // Frame*: whole frames at 1280 x 720 on the headless GL context (the software rasteriser in CI):
 // a page (a full-screen picture) alone, and the same page with a forward curl in progress over
 // it (the captured old page, its shadow, the mesh rebuilt every frame). Both end with a flush and
-// never wait for the driver, as a headless run does.
+// never wait for the driver, as a headless run does. Frame/TwoLayers is the least a curl can draw:
+// the same page with the captured old page laid flat over the whole of it on the curl's camera,
+// with the curl's material (a curl shows the old page over the live new one; as the page folds,
+// its area on screen stays about the same).
 //
 // Frame/Book3DMidTurn: a frame of the 3D book at 1280 x 720 with a page turning (the room, the
 // cover, the page block and the turning page rebuilt and drawn, sparkles following the page),
@@ -200,20 +203,47 @@ void FramePlainPage(benchmark::State& state) {
     engine::gl.Finish();
 }
 
-void FramePageCurl(benchmark::State& state) {
-    if (!BenchGlContext(state)) return;
-    PageFrame page;
+// The curl overlay over a drawn page: the page captured, the curl's camera and its forward group on.
+ViziVuzuza::ScreenFlip* CapturedFlip() {
     ViziVuzuza::ScreenFlip* flip = ViziVuzuza::ScreenFlip::Create(nullptr, nullptr);
     PageFrame::Draw();
     flip->MakeCurrentScreenshot();
-    flip->forward->SetTexture(flip->texture());
     flip->renderCamera->entity()->SetActive(true);
     flip->forward->entity()->parent()->SetActive(true);
+    return flip;
+}
+
+void FramePageCurl(benchmark::State& state) {
+    if (!BenchGlContext(state)) return;
+    PageFrame page;
+    ViziVuzuza::ScreenFlip* flip = CapturedFlip();
+    flip->forward->SetTexture(flip->texture());
     int step = 0;
     for (auto _ : state) {
         flip->forward->SetTime(NextTime(step));
         PageFrame::Draw();
     }
+    engine::gl.Finish();
+}
+
+// The old page flat over the new one: two full-screen layers, no curl.
+void FrameTwoLayers(benchmark::State& state) {
+    if (!BenchGlContext(state)) return;
+    PageFrame page;
+    ViziVuzuza::ScreenFlip* flip = CapturedFlip();
+    engine::Entity* group = flip->forward->entity()->parent();
+    flip->forward->entity()->SetActive(false);
+    flip->forward->shadowTransform()->entity()->SetActive(false);
+    engine::Entity* layer = engine::Entity::Create<engine::RectTransform>("OldPage", group);
+    layer->layer = ViziVuzuza::ScreenFlip::OverlayLayer;
+    auto* rt = layer->transformAs<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetOffsetMin({0, 0});
+    rt->SetOffsetMax({0, 0});
+    auto* image = layer->AddBehaviour<engine::RawImage>();
+    image->SetTexture(flip->texture());
+    image->SetMaterial(flip->forward->material());
+    for (auto _ : state) PageFrame::Draw();
     engine::gl.Finish();
 }
 
@@ -266,6 +296,7 @@ BENCHMARK(PlainVertexLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpyVertices)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FramePlainPage)->Name("Frame/PlainPage/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FramePageCurl)->Name("Frame/PageCurl/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FrameTwoLayers)->Name("Frame/TwoLayers/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FrameBook3DMidTurn)->Name("Frame/Book3DMidTurn/1280x720")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
@@ -280,6 +311,8 @@ int main(int argc, char** argv) {
                        "PlainVertexLoop", "share of the mesh copy");
         reporter.Ratio("frame with a page curl / plain page frame, 1280 x 720", "Frame/PageCurl/1280x720/real_time",
                        "Frame/PlainPage/1280x720/real_time", "goal: at most 1.5");
+        reporter.Ratio("old page flat over the new / plain page frame, 1280 x 720", "Frame/TwoLayers/1280x720/real_time",
+                       "Frame/PlainPage/1280x720/real_time", "the least a curl draws");
         reporter.Ratio("3D book frame mid-turn / plain 2D page frame, 1280 x 720",
                        "Frame/Book3DMidTurn/1280x720/real_time", "Frame/PlainPage/1280x720/real_time",
                        "goal: the 3D frame within 33 ms (30 fps)");

@@ -50,6 +50,11 @@ void OnPngWarning(png_structp, png_const_charp) {}
 bool ReadHeader(PngReader& r) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_set_read_fn(r.png, &r, ReadBytes);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC is still checked, which covers the compressed bytes; the stream's own
+    // Adler-32 over the inflated rows would only cost a tenth of the decode again.
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(r.png, r.info);
     int depth = 0, colorType = 0;
     png_get_IHDR(r.png, r.info, &r.width, &r.height, &depth, &colorType, nullptr, nullptr, nullptr);

@@ -17,6 +17,25 @@ std::string ExtensionOf(const std::string& filename) {
 
 }  // namespace
 
+AssetContent AssetContent::FromPicture(engine::ImageDecodeResult decoded, const std::string& filename) {
+    AssetContent content;
+    if (!decoded.ok()) {
+        engine::Log::Warning("Texture2D.Decode: " + std::string(engine::ImageErrorName(decoded.error)) + " (" +
+                             decoded.message + ")");
+        engine::Log::Error("Cannot decode image " + filename + ": " + std::string(engine::ImageErrorName(decoded.error)));
+        return content;
+    }
+    auto texture = std::make_shared<engine::Texture2D>(std::move(decoded.image));
+    texture->name = filename;
+    // A picture is drawn once across its mesh; repeating would bleed each edge into the
+    // opposite one (a strip of the bottom colour along the top of a full-screen page).
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+    // Book pictures are only drawn: the CPU copy may go once the backend has them.
+    texture->Apply(false, true);
+    content.asset = std::move(texture);
+    return content;
+}
+
 AssetContent AssetContent::Decode(AssetsManager::Type type, std::vector<uint8_t> bytes, const std::string& filename,
                                   std::optional<engine::TextureFormat> format) {
     using Type = AssetsManager::Type;
@@ -31,20 +50,7 @@ AssetContent AssetContent::Decode(AssetsManager::Type type, std::vector<uint8_t>
             options.format = format;
             // Cut-outs are drawn filtered over the page: their clear pixels take the edge's colour.
             options.bleedIntoTransparent = true;
-            engine::ImageDecodeResult error;
-            std::unique_ptr<engine::Texture2D> texture = engine::Texture2D::Decode(bytes, options, &error);
-            if (!texture) {
-                engine::Log::Error("Cannot decode image " + filename + ": " +
-                                   std::string(engine::ImageErrorName(error.error)));
-                break;
-            }
-            texture->name = filename;
-            // A picture is drawn once across its mesh; repeating would bleed each edge into the
-            // opposite one (a strip of the bottom colour along the top of a full-screen page).
-            texture->SetWrapMode(engine::TextureWrapMode::Clamp);
-            // Book pictures are only drawn: the CPU copy may go once the backend has them.
-            texture->Apply(false, true);
-            content.asset = std::shared_ptr<engine::Texture2D>(std::move(texture));
+            content = FromPicture(engine::ImageCodec::Decode(bytes, options), filename);
             break;
         }
         case Type::Audio:

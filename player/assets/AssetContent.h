@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/image/ImageCodec.h"
 #include "engine/image/TextureFormat.h"
 #include "foundation/data/Value.h"
 #include "player/assets/AssetsManager.h"
@@ -26,6 +27,9 @@ struct AssetContent {
     // file holds.
     static AssetContent Decode(AssetsManager::Type type, std::vector<uint8_t> bytes, const std::string& filename,
                                std::optional<engine::TextureFormat> format = std::nullopt);
+    // A decoded picture as a texture for drawing (main thread), or, when it did not decode, no
+    // content and the log lines that name the file.
+    static AssetContent FromPicture(engine::ImageDecodeResult decoded, const std::string& filename);
 };
 
 }  // namespace ViziVuzuza

@@ -77,7 +77,7 @@ void AssetsManager::LoadTask::Start() {
             target->timeout = 0.0f;
             target->previousBytes = 0;
             target->loadingTask = id_;
-            loading_.push_back({target, true, false});
+            loading_.push_back({target, true, false, nullptr});
             continue;
         }
         if (target->type == Type::ExternalAudio && !remote) {
@@ -99,7 +99,7 @@ void AssetsManager::LoadTask::Start() {
         target->timeout = 0.0f;
         target->previousProgress = -1.0f;
         target->loadingTask = id_;
-        loading_.push_back({target, false, false});
+        loading_.push_back({target, false, false, nullptr});
     }
     if (loading_.empty() && !WaitingForOthers()) MemberPhase();
 }
@@ -138,6 +138,20 @@ void AssetsManager::LoadTask::StoreFetched(Resource& r) {
     if (r.HasContent()) r.referenceCount++;
 }
 
+void AssetsManager::LoadTask::FinishDecoded(Entry& entry) {
+    Resource& r = *entry.resource;
+    AssetContent content = AssetContent::FromPicture(entry.decoding->Take(), r.filename);
+    entry.decoding.reset();
+    r.asset = std::move(content.asset);
+    r.data.reset();
+    r.objectData = Value();
+    if (r.HasContent()) r.referenceCount++;
+    r.loaded = true;
+    r.loading = false;
+    Done(entry);
+    manager_.Deliver(entry.resource);
+}
+
 bool AssetsManager::LoadTask::WaitingForOthers() {
     for (const auto& r : waiting_)
         if (r->loadingTask != 0) return true;
@@ -153,6 +167,15 @@ void AssetsManager::LoadTask::Poll() {
     for (Entry& entry : loading_) {
         if (entry.done) continue;
         Resource& r = *entry.resource;
+        if (entry.decoding) {
+            if (!entry.decoding->done()) {
+                pending = true;
+                continue;
+            }
+            FinishDecoded(entry);
+            if (cancelled) return;
+            continue;
+        }
         if (entry.viaImageLoader) {
             if (r.textureLoader && !r.textureLoader->IsReady()) {
                 // A picture the image loader downloads keeps to the same stall rule as any fetch:
@@ -217,6 +240,13 @@ void AssetsManager::LoadTask::Poll() {
             }
             continue;
         }
+        if (r.type == Type::Image) {
+            // The request goes right after: its body is taken rather than copied.
+            entry.decoding = PictureDecode::Start(std::move(const_cast<std::vector<uint8_t>&>(r.www->data())));
+            r.www.reset();
+            pending = true;
+            continue;
+        }
         r.loaded = true;
         r.loading = false;
         StoreFetched(r);
@@ -243,6 +273,7 @@ void AssetsManager::LoadTask::Abandon() {
         if (entry.done) continue;
         Resource& r = *entry.resource;
         r.www.reset();
+        entry.decoding.reset();
         r.loading = false;
         Done(entry);
     }

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "player/assets/AssetsManager.h"
+#include "player/assets/PictureDecode.h"
 
 namespace ViziVuzuza {
 
 // One load of a set of keys. The start pass runs when the task is made: resources in use are
 // counted and delivered again, idle ones start loading (at most five fetches at once). Poll passes,
 // once a frame, start further fetches, retry failed and stalled ones, and deliver what arrived.
+// Fetched pictures decode on worker threads, side by side, and are delivered as each is done.
 // Once nothing is pending, bundle members are taken from their loaded bundles and the task ends.
 //
 // A resource that another task is loading is not started twice: this task waits for it and then
@@ -36,6 +38,8 @@ private:
         std::shared_ptr<Resource> resource;
         bool viaImageLoader = false;
         bool done = false;
+        // A fetched picture decoding on a worker: its texture is made when the decode is done.
+        std::shared_ptr<PictureDecode> decoding;
     };
 
     void StartFetch(Resource& r);
@@ -44,6 +48,8 @@ private:
     void Done(Entry& entry);
     void LogGivenUp(const Resource& r, const std::string& reason) const;
     void StoreFetched(Resource& r);
+    // Delivers a picture whose decode is done.
+    void FinishDecoded(Entry& entry);
     bool WaitingForOthers();
     void MemberPhase();
 

@@ -242,13 +242,26 @@ void UITextComponent::CreateMesh(const TablePtr& data) {
     float lowest = std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::lowest();
     const float toWorld = s / k;
     const float dx = l.deltaPosition.x * s, dy = l.deltaPosition.y * s;
-    for (size_t i = 0; i < glyphVertices; ++i) {
-        const Vector3& p = verts[i].position;
-        positions_[i] = Vector3(p.x * toWorld + dx, p.y * toWorld + dy, p.z * toWorld);
-        uvs_[i] = Vector2(verts[i].uv0.x, verts[i].uv0.y);
-        colors_[i] = Color32(color.r, color.g, color.b, 255);
-        lowest = std::min(lowest, positions_[i].y - 0.001f);
-        highest = std::max(highest, positions_[i].y + 0.001f);
+    {
+        // One pass over the generator's wide vertices, everything it needs held locally: written
+        // through the members, the loop was split into a pass per field, each reading them again.
+        const engine::UIVertex* from = verts.data();
+        Vector3* toPosition = positions_.data();
+        Vector2* toUV = uvs_.data();
+        Color32* toColor = colors_.data();
+        const Color32 glyphColor(color.r, color.g, color.b, 255);
+        float low = lowest, high = highest;
+        for (size_t i = 0; i < glyphVertices; ++i) {
+            const engine::UIVertex& v = from[i];
+            const Vector3 p(v.position.x * toWorld + dx, v.position.y * toWorld + dy, v.position.z * toWorld);
+            toPosition[i] = p;
+            toUV[i] = Vector2(v.uv0.x, v.uv0.y);
+            toColor[i] = glyphColor;
+            low = std::min(low, p.y - 0.001f);
+            high = std::max(high, p.y + 0.001f);
+        }
+        lowest = low;
+        highest = high;
     }
     glyphTriangles_.resize(quads * 6);
     for (size_t q = 0; q < quads; ++q) {

@@ -48,17 +48,26 @@ constexpr std::array<float, Cover::ROWS + 1> RowHeights() {
 }
 constexpr std::array<float, Cover::ROWS + 1> kRowY = RowHeights();
 
-// The angle from the unit direction (c, s) to the vector (vx, vz), in (-pi, pi]. The curves bend
-// gently, so the angle is nearly always small: there a short series is as exact as a float holds
-// (its first left-out term is below 2e-8 for |t| <= 0.25), and four times cheaper than atan2.
-float TurnTowards(float c, float s, float vx, float vz) {
-    const float along = c * vx + s * vz;
-    const float across = c * vz - s * vx;
-    if (along > 0.0f && std::fabs(across) <= 0.25f * along) {
-        const float t = across / along, t2 = t * t;
-        return t * (1.0f - t2 * (1.0f / 3.0f - t2 * (1.0f / 5.0f - t2 * (1.0f / 7.0f - t2 * (1.0f / 9.0f)))));
-    }
-    return std::atan2(across, along);
+// atan t for |t| <= 1: a series within tan(pi / 8), beyond it pi / 4 less the angle to the
+// diagonal (terms left out are below 2e-8).
+float AtanUpTo45(float t) {
+    constexpr float kTanEighth = 0.41421356f;
+    const float a = std::fabs(t);
+    const bool far = a > kTanEighth;
+    const float r = far ? (a - 1.0f) / (a + 1.0f) : a;
+    const float r2 = r * r, r4 = r2 * r2, r8 = r4 * r4;
+    const float series = r * (((1.0f - r2 * (1.0f / 3.0f)) + r4 * (1.0f / 5.0f - r2 * (1.0f / 7.0f))) +
+                              r8 * ((1.0f / 9.0f - r2 * (1.0f / 11.0f)) + r4 * (1.0f / 13.0f - r2 * (1.0f / 15.0f))));
+    const float angle = far ? Mathf::PI * 0.25f + series : series;
+    return t < 0.0f ? -angle : angle;
+}
+
+// Sine and cosine of |x| <= 0.32 (a turn of 0.4 of at most 45 degrees) by their series; the
+// terms left out are below 1e-12.
+void SinCosSmall(float x, float& sine, float& cosine) {
+    const float x2 = x * x, x4 = x2 * x2;
+    sine = x * ((1.0f - x2 * (1.0f / 6.0f)) + x4 * ((1.0f / 120.0f - x2 * (1.0f / 5040.0f)) + x4 * (1.0f / 362880.0f)));
+    cosine = (1.0f - x2 * 0.5f) + x4 * ((1.0f / 24.0f - x2 * (1.0f / 720.0f)) + x4 * (1.0f / 40320.0f - x2 * (1.0f / 3628800.0f)));
 }
 
 // One page curve being traced: its point, its direction as an angle and as a unit vector.
@@ -75,28 +84,46 @@ struct Tracer {
     }
     // Point k: a step along the direction, then the direction turns 40 % of the way towards the
     // target, whose angle is taken in (0.1 - 2 pi, 0.1] (the long way round when it lies there).
-    // The turn is small nearly always, and then the unit vector turns by a short series (exact to
-    // float precision for up to a quarter radian) instead of a new sine and cosine.
     void Step(int k) {
         p.x += c * (Cover::PAGE_WIDTH / Cover::COLUMNS);
         p.z += s * (Cover::PAGE_WIDTH / Cover::COLUMNS);
         out[k] = p;
-        float towards = dir + TurnTowards(c, s, target.x - p.x, target.z - p.z);
+        const float vx = target.x - p.x, vz = target.z - p.z;
+        const float along = c * vx + s * vz;   // the target as seen along the direction
+        const float across = c * vz - s * vx;  // and to its side
+        // The curves bend gently: the target lies within 45 degrees of the direction and the turn
+        // goes the short way, all but always. Then the angle and the turn's sine and cosine come
+        // from series, exact to float precision, instead of atan2, sine and cosine.
+        if (along > 0.0f && std::fabs(across) <= along) {
+            const float t = across / along;
+            const float angle = AtanUpTo45(t);
+            const float towards = dir + angle;
+            if (towards <= 0.1f && towards > 0.1f - 2.0f * Mathf::PI) {
+                float sinTurn, cosTurn;
+                if (std::fabs(t) <= 0.25f) {
+                    // Within 14 degrees, the sine and cosine of 0.4 atan t straight from t: the
+                    // next step need not wait for the angle (terms left out are below 2e-8).
+                    const float t2 = t * t, t4 = t2 * t2, t8 = t4 * t4;
+                    sinTurn = t * ((0.4f - t2 * 0.144f) + t4 * (0.090752f - t2 * 0.06724096f) +
+                                   t8 * (0.0538585088f - t2 * 0.04516547297f));
+                    cosTurn = (1.0f - t2 * 0.08f) + t4 * (0.0544f - t2 * 0.0423168f) +
+                              t8 * (0.035099648f - t2 * 0.03023405875f);
+                } else {
+                    SinCosSmall(angle * 0.4f, sinTurn, cosTurn);
+                }
+                const float nc = c * cosTurn - s * sinTurn;
+                s = s * cosTurn + c * sinTurn;
+                c = nc;
+                dir += angle * 0.4f;
+                return;
+            }
+        }
+        float towards = dir + std::atan2(across, along);
         while (towards > 0.1f) towards -= 2.0f * Mathf::PI;
         while (towards <= 0.1f - 2.0f * Mathf::PI) towards += 2.0f * Mathf::PI;
-        const float turn = (towards - dir) * 0.4f;
-        dir += turn;
-        if (std::fabs(turn) <= 0.25f) {
-            const float t2 = turn * turn;
-            const float sinTurn = turn * (1.0f - t2 * (1.0f / 6.0f - t2 * (1.0f / 120.0f - t2 * (1.0f / 5040.0f))));
-            const float cosTurn = 1.0f - t2 * (0.5f - t2 * (1.0f / 24.0f - t2 * (1.0f / 720.0f - t2 * (1.0f / 40320.0f))));
-            const float nc = c * cosTurn - s * sinTurn;
-            s = s * cosTurn + c * sinTurn;
-            c = nc;
-        } else {
-            c = std::cos(dir);
-            s = std::sin(dir);
-        }
+        dir += (towards - dir) * 0.4f;
+        c = std::cos(dir);
+        s = std::sin(dir);
     }
 };
 
@@ -367,9 +394,31 @@ void Cover::BuildFlippingPage() {
         lx[i] = landing[i].x;
         lz[i] = landing[i].z;
         across[i] = (px[i] - x0) * n.x;
-        const float phi0 = (across[i] + (kRowY[0] + PAGE_HALF_HEIGHT) * n.y) / R;
-        sin0[i] = std::sin(phi0);
-        cos0[i] = std::cos(phi0);
+    }
+    // The arc at each column's foot. Neighbouring columns lie a step of the page (0.15) apart, so
+    // the arc changes by at most 0.15 / R between them: the next sine and cosine follow from the
+    // last by the angle-sum rule with that small change's, which a short series gives to float
+    // precision; a column after a larger change starts afresh.
+    {
+        const float foot = (kRowY[0] + PAGE_HALF_HEIGHT) * n.y;
+        float phi = (across[0] + foot) / R;
+        sin0[0] = std::sin(phi);
+        cos0[0] = std::cos(phi);
+        for (int i = 1; i < N; ++i) {
+            const float next = (across[i] + foot) / R;
+            const float h = next - phi;
+            if (std::fabs(h) <= 0.25f) {
+                const float h2 = h * h;
+                const float sh = h * (1.0f - h2 * (1.0f / 6.0f - h2 * (1.0f / 120.0f - h2 * (1.0f / 5040.0f))));
+                const float ch = 1.0f - h2 * (0.5f - h2 * (1.0f / 24.0f - h2 * (1.0f / 720.0f - h2 * (1.0f / 40320.0f))));
+                sin0[i] = sin0[i - 1] * ch + cos0[i - 1] * sh;
+                cos0[i] = cos0[i - 1] * ch - sin0[i - 1] * sh;
+            } else {
+                sin0[i] = std::sin(next);
+                cos0[i] = std::cos(next);
+            }
+            phi = next;
+        }
     }
     Vector3* turning = flippingVertices.data();
     alignas(16) float rx[N], ry[N], rz[N];

@@ -80,6 +80,14 @@ def quad(key, w, h):
     }
 
 
+def fitted(label, width_px, height_px, font):
+    """The largest size up to font at which the label fits its box in two lines. The text box draws
+    8 pixels above the size it is given; a letter takes about 0.6 of the size across, with a third
+    more for the words that do not fill their line."""
+    drawn = min(width_px / (0.4 * len(label)), height_px / 2.4)
+    return max(6, min(font, int(drawn) - 8))
+
+
 def layout(found, first_id, tile):
     # A grid filling the page below its title: 44 x 21 units of the 52 x 29.25 visible area.
     n = len(found)
@@ -93,14 +101,16 @@ def layout(found, first_id, tile):
         x = -22.0 + cell_w * (i % cols + 0.5)
         y = 8.5 - cell_h * (i // cols + 0.5)
         nid = first_id + 2 * i
+        label = f"{i + 1}. {name}"
+        size = fitted(label, w * 24.6 * 0.9, h * 24.6 * 0.8, font)
         nodes.append({
             "id": nid, "name": name, "position": {"$v3": [round(x, 3), round(y, 3), -0.1]}, "render_order": 2,
             "components": {"button": {"ui_type": "CONTENTS", "target_scene": scene,
                                       "normal": quad(tile, w, h), "active": quad(tile + "_active", w, h)}},
             "nodes": [{
                 "id": nid + 1, "name": "Label", "position": {"$v3": [0.0, 0.0, -0.05]}, "render_order": 3,
-                "components": {"ui_text": {"content": {"default": f"{i + 1}. {name}"}, "font_size": font,
-                                           "font_size_max": font, "size": {"$v2": [round(w * 24.6 * 0.9), round(h * 24.6 * 0.8)]},
+                "components": {"ui_text": {"content": {"default": label}, "font_size": size,
+                                           "font_size_max": size, "size": {"$v2": [round(w * 24.6 * 0.9), round(h * 24.6 * 0.8)]},
                                            "text_align": "Center", "color": {"$c32": [107, 68, 35, 255]}}},
             }],
         })

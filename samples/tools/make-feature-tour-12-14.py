@@ -170,6 +170,11 @@ def draw_12():
 LANG_PAGE, HELLO_PAGE, GO_PAGE, MORE_PAGE, POPUP = 12000, 12100, 12200, 12300, 12400
 
 
+def opening(s, backdrop_key, words, colour=(60, 40, 20)):
+    """What every page starts with: its camera, its picture and its title (ids s+1 .. s+3)."""
+    return [camera(s + 1), backdrop(s + 2, backdrop_key), title(s + 3, words, colour)]
+
+
 # Each page keeps to a block of 100 ids: its scene's id, its nodes from +1 and its actions from +60.
 def page(sid, name, nodes, actions, **extra):
     s = {"id": sid, "name": name, "type": "scene2d", "nodes": nodes, "actions": actions}
@@ -187,8 +192,7 @@ def choose_language():
             # Each card's text box is in its own language whichever language the book is in.
             node(nid + 1, "Words", (0, -2.3, -0.05), 12, {"ui_text": text(words, (13.0, 2.2), 30, 30, (40, 40, 60))}),
         ]))
-    nodes = [camera(s + 1), backdrop(s + 2, "art/12_room"),
-             title(s + 3, {"default": "Read in two languages", "de": "Lies in zwei Sprachen",
+    nodes = [*opening(s, "art/12_room", {"default": "Read in two languages", "de": "Lies in zwei Sprachen",
                            "ar": "اقرأ بلغتين"})] + cards + narration(s + 50, "12_choose")
     actions = [
         tap(s + 60, [s + 10], s + 61),
@@ -203,8 +207,7 @@ def choose_language():
 
 def hello():
     s = HELLO_PAGE
-    nodes = [camera(s + 1), backdrop(s + 2, "art/12_room"),
-             title(s + 3, {"default": "Pip says hello", "de": "Pip sagt Hallo", "ar": "بيب تقول مرحبا"}),
+    nodes = [*opening(s, "art/12_room", {"default": "Pip says hello", "de": "Pip sagt Hallo", "ar": "بيب تقول مرحبا"}),
              picture(s + 10, "Pip", "art/12_owl", 10.4, 12.0, (-17.0, -6.0, -0.1), 10),
              node(s + 11, "Bubble", (6.0, 0.5, -0.1), 11, {"mesh": quad("art/12_bubble", 29.0, 13.3)}, [
                  # The one text box of the page, in whichever language was chosen: Arabic runs
@@ -235,8 +238,8 @@ def labelled(nid, name, ui_type, icon, pos, words, size=4.2, **extra):
 def go_buttons():
     s = GO_PAGE
     row1, row2 = 4.5, -4.2
-    nodes = [camera(s + 1), backdrop(s + 2, "art/12_wall"),
-             title(s + 3, {"default": "Buttons that take you places", "de": "Knöpfe, die dich wohin bringen"}),
+    nodes = [*opening(s, "art/12_wall",
+                      {"default": "Buttons that take you places", "de": "Knöpfe, die dich wohin bringen"}),
              labelled(s + 10, "Previous", "PREV", "prev", (-19.5, row1, -0.2), "Back one page"),
              labelled(s + 12, "Next", "NEXT", "next", (-9.75, row1, -0.2), "On one page"),
              labelled(s + 14, "Main menu", "MAIN_MENU", "home", (0.0, row1, -0.2), "To the cover"),
@@ -266,8 +269,7 @@ def go_buttons():
 def more_buttons():
     s = MORE_PAGE
     row1, row2 = 5.0, -3.8
-    nodes = [camera(s + 1), backdrop(s + 2, "art/12_wall"),
-             title(s + 3, {"default": "Buttons for sound, reading and sharing",
+    nodes = [*opening(s, "art/12_wall", {"default": "Buttons for sound, reading and sharing",
                            "de": "Knöpfe für Ton, Lesen und Teilen"}),
              labelled(s + 10, "Sound", "SETTINGS", "sound", (-21.0, row1, -0.2), "Sound on, off",
                       tags=["SoundFX", "music"]),
@@ -415,9 +417,8 @@ def frame(key, w, h):
 
 def night():
     s = NIGHT_PAGE
-    nodes = [camera(s + 1), backdrop(s + 2, "art/13_night"),
-             title(s + 3, {"default": "A frog, a firefly and the stars", "de": "Ein Frosch, ein Glühwürmchen und die Sterne"},
-                   (255, 249, 196)),
+    nodes = [*opening(s, "art/13_night",
+                      {"default": "A frog, a firefly and the stars", "de": "Ein Frosch, ein Glühwürmchen und die Sterne"}, (255, 249, 196)),
              # Three pictures of one frog, one shown at a time: sitting, croaking, jumping.
              node(s + 10, "Frog", (-12.0, -5.0, -0.1), 10, {"frame_animation": {
                  "frames": [frame("art/13_frog_%d" % i, 9.6, 8.8) for i in (1, 2, 3)], "default_frame": 0}}),
@@ -477,8 +478,7 @@ def dance():
     tracks = [[s + 11, {"rotation.z": sway, "scale.x": grow, "scale.y": grow}],
               [s + 12, {"position.y": hop}],
               [s + 13, {"rotation.z": [[e, t, -v] for e, t, v in sway], "scale.y": grow}]]
-    nodes = [camera(s + 1), backdrop(s + 2, "art/13_garden"),
-             title(s + 3, {"default": "Flowers that dance", "de": "Blumen, die tanzen"}, (30, 60, 30)),
+    nodes = [*opening(s, "art/13_garden", {"default": "Flowers that dance", "de": "Blumen, die tanzen"}, (30, 60, 30)),
              node(s + 10, "Dance", (0, 0, -0.1), 10, {"timeline": {"timeline": {"$table": tracks}}}, kids),
              ] + narration(s + 50, "13_dance")
     actions = [{"type": "TimeLine", "id": s + 60, "autostart": True, "object": s + 10, "loop": True}] + \
@@ -609,8 +609,8 @@ def draw_track():
 
 def zoom():
     s = ZOOM_PAGE
-    nodes = [camera(s + 1), backdrop(s + 2, "art/14_leaves"),
-             title(s + 3, {"default": "Zoom in on the ladybird", "de": "Ganz nah am Marienkäfer"}, (40, 80, 30)),
+    nodes = [*opening(s, "art/14_leaves",
+                      {"default": "Zoom in on the ladybird", "de": "Ganz nah am Marienkäfer"}, (40, 80, 30)),
              picture(s + 10, "Ladybird", "art/14_ladybird", 5.0, 4.5, (4.0, -1.0, -0.1), 10),
              label(s + 11, {"default": "Tap the ladybird, and tap again", "de": "Tipp auf den Marienkäfer, und noch einmal"},
                    (4.0, -4.3, -0.2), 16, 1.6, 22, (40, 80, 30)),
@@ -629,8 +629,8 @@ def zoom():
 
 def fish():
     s = FISH_PAGE
-    nodes = [camera(s + 1), backdrop(s + 2, "art/14_sea"),
-             title(s + 3, {"default": "Which way does the fish swim?", "de": "Wohin schwimmt der Fisch?"}, (20, 60, 110)),
+    nodes = [*opening(s, "art/14_sea",
+                      {"default": "Which way does the fish swim?", "de": "Wohin schwimmt der Fisch?"}, (20, 60, 110)),
              picture(s + 10, "Fish", "art/14_fish", 7.0, 4.55, (-10.0, 1.0, -0.1), 10),
              label(s + 11, {"default": "Take the fish to its cave", "de": "Bring den Fisch in seine Höhle"},
                    (14.0, 4.0, -0.2), 12, 1.6, 22, (20, 60, 110)),
@@ -653,9 +653,8 @@ def fish():
 
 def bubbles():
     s = BUBBLE_PAGE
-    nodes = [camera(s + 1), backdrop(s + 2, "art/14_bath"),
-             title(s + 3, {"default": "Blow bubbles, pop bubbles", "de": "Seifenblasen pusten und platzen lassen"},
-                   (20, 70, 120)),
+    nodes = [*opening(s, "art/14_bath",
+                      {"default": "Blow bubbles, pop bubbles", "de": "Seifenblasen pusten und platzen lassen"}, (20, 70, 120)),
              picture(s + 10, "Wand", "art/14_wand", 4.0, 6.5, (-16.0, 0.5, -0.1), 10),
              # The bubble film on the wand's ring: every blow sends a copy of it away.
              picture(s + 20, "Bubble", "art/14_bubble", 2.6, 2.6, (-16.0, 2.15, -0.12), 12),
@@ -688,9 +687,8 @@ def bubbles():
 def bell():
     s = BELL_PAGE
     birds = [(-14.0, "art/14_bird_1"), (-2.0, "art/14_bird_2"), (12.0, "art/14_bird_3")]
-    nodes = [camera(s + 1), backdrop(s + 2, "art/14_branch"),
-             title(s + 3, {"default": "Ring the bell, wake the birds", "de": "Läute die Glocke, weck die Vögel"},
-                   (90, 50, 20)),
+    nodes = [*opening(s, "art/14_branch",
+                      {"default": "Ring the bell, wake the birds", "de": "Läute die Glocke, weck die Vögel"}, (90, 50, 20)),
              picture(s + 10, "Bell", "art/14_bell", 4.5, 5.5, (21.0, 4.0, -0.1), 10),
              label(s + 11, {"default": "Tap the bell", "de": "Tipp auf die Glocke"}, (21.0, 0.2, -0.2), 8, 1.6, 22,
                    (90, 50, 20)),
@@ -711,9 +709,8 @@ def bell():
 
 def train():
     s = TRAIN_PAGE
-    nodes = [camera(s + 1), backdrop(s + 2, "art/14_hills"),
-             title(s + 3, {"default": "Drive the train along its track", "de": "Fahr den Zug auf seinen Schienen"},
-                   (40, 60, 30)),
+    nodes = [*opening(s, "art/14_hills",
+                      {"default": "Drive the train along its track", "de": "Fahr den Zug auf seinen Schienen"}, (40, 60, 30)),
              node(s + 10, "Track", (0, 0, -0.05), 5, {"mesh": quad("art/14_track", PAGE_W, PAGE_H),
                                                      "spline": {"points": [v3(x, y) for x, y in TRACK], "smooth": 8}}),
              picture(s + 20, "Train", "art/14_train", 5.5, 3.75, (TRACK[0][0], TRACK[0][1] + 1.2, -0.1), 10),

@@ -69,12 +69,13 @@ int Compare(const engine::Image& a, const engine::Image& b, engine::Image& diffe
     return differing;
 }
 
-// Walks the sample with the app's tour (a screenshot of every page) into a fresh folder.
+// Walks the sample with the app's tour (a screenshot of every page) into a fresh folder; seeded, so
+// the games' popups shuffle alike every run.
 fs::path Tour(const std::string& sample, const fs::path& work) {
     const std::string command = "cd " + work.string() +
                                 " && ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
                                 "LP_NUM_THREADS=2 " PB_PICTURE_BOOK " --headless --size " +
-                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --book " PB_BINARY_DIR
+                                std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --seed 1 --book " PB_BINARY_DIR
                                 "/samples/" + sample + " --script " PB_SOURCE_DIR "/samples/garden-walk/tour.script "
                                 "--screenshot last.png";
     std::string output;
@@ -97,7 +98,8 @@ TEST_P(GoldenPages, EveryPageLooksAsItsReferencePicture) {
 
     const fs::path goldens = kGoldens / sample;
     const fs::path differences = fs::path(PB_BINARY_DIR) / "tests" / "samples" / "golden-differences";
-    int compared = 0;
+    // Rewritten whole, so that a page the book no longer has leaves no reference behind.
+    if (update) fs::remove_all(goldens);
     for (const fs::path& page : pages) {
         const std::string name = sample + " page " + page.stem().string();
         SCOPED_TRACE(name);
@@ -113,7 +115,7 @@ TEST_P(GoldenPages, EveryPageLooksAsItsReferencePicture) {
             continue;
         }
         if (!fs::exists(golden)) {
-            std::cout << name << ": no reference picture " << golden << " (scripts/update-goldens writes it)\n";
+            ADD_FAILURE() << name << " has no reference picture " << golden << "; run scripts/update-goldens and look at it";
             continue;
         }
         const engine::ImageDecodeResult reference = engine::ImageCodec::Decode(Bytes(golden));
@@ -134,12 +136,15 @@ TEST_P(GoldenPages, EveryPageLooksAsItsReferencePicture) {
                           << " may); the difference is in " << out << ", the page as drawn in " << drawn
                           << "; if the change is meant, run scripts/update-goldens";
         }
-        ++compared;
     }
-    // The sample whose pages are settled must have its references; the others gain theirs later.
-    if (sample == "garden-walk" && !update) {
-        EXPECT_EQ(compared, static_cast<int>(pages.size()));
-    }
+    if (update) return;
+    // A reference whose page the tour no longer draws: the book lost or renumbered its pages.
+    if (fs::is_directory(goldens))
+        for (const auto& entry : fs::directory_iterator(goldens))
+            if (std::find_if(pages.begin(), pages.end(), [&](const fs::path& p) { return p.filename() == entry.path().filename(); }) ==
+                pages.end())
+                ADD_FAILURE() << "the reference " << entry.path() << " is for a page the tour of " << sample
+                              << " no longer draws; run scripts/update-goldens";
 }
 
 // The app in a real window (an X server of its own under xvfb-run) on the GL backend draws the

@@ -79,10 +79,8 @@ std::string Missing(const Kinds& kinds, Name name, const std::map<std::string, s
 }
 
 // Every kind the player can build is shown by some sample page, so that a reader (and a golden
-// screenshot) sees each one work. Kinds still waiting for their class are not counted. Disabled
-// while the feature tour lacks pages for some built kinds: run it with
-// --gtest_also_run_disabled_tests to list them, and enable it once it passes.
-TEST(SampleKinds, DISABLED_EveryBuiltKindShowsOnASamplePage) {
+// screenshot) sees each one work. Kinds still waiting for their class are not counted.
+TEST(SampleKinds, EveryBuiltKindShowsOnASamplePage) {
     const Used used = WhatTheSamplesUse();
     const std::string components =
         Missing(ComponentFactory::Kinds(), [](const ComponentFactory::Kind& k) { return k.key; }, used.components);

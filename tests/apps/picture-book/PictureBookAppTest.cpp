@@ -380,6 +380,9 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedNamingTheOption) {
         {{"--headless", "--audio-out", "run.mp3"}, "--audio-out writes a .wav file, not run.mp3"},
         {{"--locale", "pt-BR"}, ""},
         {{"--locale", "../x"}, "--locale takes a language code such as en or pt-BR, not ../x"},
+        {{"--seed", "7"}, ""},
+        {{"--seed", "-1"}, "--seed takes a number from 0 up, not -1"},
+        {{"--seed", "dice"}, "--seed takes a number from 0 up, not dice"},
     };
     for (const auto& c : cases) {
         AppOptions options;
@@ -479,6 +482,9 @@ TEST(AppScriptTest, ABadLineIsRefusedNamingTheFileTheLineAndTheStep) {
         {"marker lost Page-1 20 30", "t.script:1: marker lost Page-1 20 30: marker takes"},
         {"jump 3", "t.script:1: jump 3: unknown step \"jump\""},
         {"back now", "t.script:1: back now: back takes nothing"},
+        {"press SettingsButton\nanswer-gate\nexpect shell settings\nexpect shell none", ""},
+        {"press", "t.script:1: press: press takes the name of a shell button"},
+        {"answer-gate 123", "t.script:1: answer-gate 123: answer-gate takes nothing"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -9,6 +9,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "engine/core/Engine.h"
+#include "engine/core/ThreadPool.h"
 #include "engine/render/Texture2D.h"
 #include "tests/player/assets/AssetsTestSupport.h"
 #include "testing/servers/TestServer.h"
@@ -159,6 +162,91 @@ TEST_F(Kinds, AScopeWhoseKeysAreAllInUseCompletesAtOnce) {
     EXPECT_TRUE(done);
     EXPECT_EQ(Count("pic"), 2);
     EXPECT_EQ(Count("data"), 2);
+}
+
+// Keeps every worker of the shared pool busy until opened, so that a picture's decode waits in the
+// queue behind them.
+struct HeldWorkers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+
+    HeldWorkers() {
+        for (int i = 0; i < engine::ThreadPool::Shared().threadCount(); ++i)
+            engine::ThreadPool::Shared().Post([this] {
+                std::unique_lock lock(mutex);
+                changed.wait_for(lock, std::chrono::seconds(20), [&] { return open; });
+            });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+        engine::ThreadPool::Shared().WaitIdle();
+    }
+    ~HeldWorkers() { Open(); }
+};
+
+// Frames that do not wait for the workers (the fixture's Frame does).
+void StepWithoutWorkers(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Engine::Instance().Step(1.0f / 60.0f);
+        engine::WebRequest::WaitForActivity(2);
+    }
+}
+
+TEST_F(Kinds, APictureIsDeliveredOnlyOnceItsDecodeIsDoneAndTheFramesGoOnMeanwhile) {
+    auto& pic = Track<Texture2D>();
+    auto& bytes = Track<ByteArray>();
+    const engine::Object* s = Subscriber(kScene);
+    assets->Register<Texture2D>(s, "pic", pic.Fn());
+    assets->Register<ByteArray>(s, "data", bytes.Fn());
+    bool done = false;
+    {
+        HeldWorkers held;
+        assets->LoadScene(kScene, [&] { done = true; });
+        StepWithoutWorkers(30);
+        EXPECT_TRUE(bytes.last()) << "what needs no decoding arrives while a picture decodes";
+        EXPECT_FALSE(pic.last());
+        EXPECT_FALSE(done) << "the scene waits for its pictures";
+        EXPECT_EQ(Count("pic"), 0);
+        held.Open();
+    }
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    ASSERT_TRUE(pic.last());
+    EXPECT_EQ(pic.last()->width(), 4);
+    EXPECT_EQ(Count("pic"), 1);
+}
+
+TEST_F(Kinds, APictureStillDecodingWhenTheBookClosesReachesNobodyAndDecodesAfreshNextTime) {
+    auto& pic = Track<Texture2D>();
+    assets->Register<Texture2D>(Subscriber(kScene), "pic", pic.Fn());
+    const size_t before = pic.calls.size();
+    bool done = false;
+    {
+        HeldWorkers held;
+        assets->LoadScene(kScene, [&] { done = true; });
+        const std::shared_ptr<Resource> r = assets->resources["pic"];
+        StepWithoutWorkers(30);
+        ASSERT_TRUE(r->loading && !r->www) << "fetched and decoding";
+        assets->UnloadAll();
+        EXPECT_FALSE(assets->Loading());
+        held.Open();
+    }
+    StepWithoutWorkers(5);
+    EXPECT_FALSE(done) << "a stopped load never completes";
+    EXPECT_FALSE(pic.last());
+    EXPECT_LE(pic.calls.size(), before + 1) << "at most the release's empty delivery";
+
+    ASSERT_TRUE(Open());
+    auto& again = Track<Texture2D>();
+    assets->Register<Texture2D>(Subscriber(kScene), "pic", again.Fn());
+    ASSERT_TRUE(LoadAndWait([&](auto finished) { assets->LoadScene(kScene, finished); }));
+    ASSERT_TRUE(again.last());
+    EXPECT_EQ(again.last()->height(), 2);
+    EXPECT_FALSE(pic.last());
 }
 
 // --- Fetching over HTTP ---
