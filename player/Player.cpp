@@ -902,7 +902,7 @@ void Player::CreateFlipBook() {
     std::shared_ptr<engine::AudioClip> sound;
     if (auto* curl = entity()->GetBehaviourInChildren<ScreenFlip>(true); curl && curl->flipSound)
         sound = curl->flipSound->clip();
-    flipBook = FlipBook::BookTemplate::Create(entity(), std::move(sound));
+    flipBook = FlipBook::BookTemplate::Create(entity(), &bookContext, std::move(sound));
     flipBook->player = this;
 }
 

@@ -30,6 +30,8 @@
 #include "store/Misc.h"
 #include "store/Preferences.h"
 #include "store/StoreSettings.h"
+#include "store/ScenesManager.h"
+#include "store/UIController.h"
 #include "store/UserPreferences.h"
 #include "store/files/AssetsManager.h"
 #include "store/shell/AlertPopup.h"
@@ -49,8 +51,6 @@
 
 namespace app {
 namespace {
-
-constexpr float kForParentsFade = 0.2f;
 
 // The shell's once-a-frame work: the back key, the UI input switched off while a popup moves, and
 // the texts of the drawn popups.
@@ -107,10 +107,22 @@ SingleBookShell::SingleBookShell(ViziVuzuza::Player& player, Options options)
     BindPlayer();
     screens_ = std::make_unique<ShellScreens>(*this);
     root_->AddBehaviour<ShellFrame>(store_.get(), screens_.get());
+    // The hub the shell's parts reach: the gate, the loading screen, the grown-ups' buttons.
+    ui_ = std::make_unique<UIController>();
+    ui_->parentalGatePopup = gate_.get();
+    ui_->loadingScreen = loadingScreen_.get();
+    ui_->forParentsCanvasGroup = engine::Handle<engine::CanvasGroup>(screens_->hud());
+    UIController::clickSoundPlayer = [this] { ComponentExtensions::PlaySound(preferences_, art_->click(), 0.7f); };
+    ui_->Awake();
+    // The book's main menu and the history of its non-page scenes; the loading screen stays out of
+    // page turns (it covers start-up and language reloads only), so the page curl is seen.
+    scenes_ = std::make_unique<ScenesManager>(player_, nullptr, nullptr);
 }
 
 SingleBookShell::~SingleBookShell() {
     BookStore::BasePopup::onShown = nullptr;
+    UIController::clickSoundPlayer = nullptr;
+    UIController::forParents = {};
     BookStore::Mail::opener = nullptr;
 }
 
@@ -311,36 +323,8 @@ std::string SingleBookShell::ShownPopup() const {
     return shown;
 }
 
-void SingleBookShell::ShowForParents() {
-    engine::CanvasGroup* group = screens_->hud();
-    if (!group || group->alpha() >= 1) return;
-    group->entity()->SetActive(true);
-    engine::Handle<engine::CanvasGroup> target(group);
-    Tween::Value(kForParentsFade)
-        ->From(group->alpha())
-        ->To(1)
-        ->OnUpdate([target](float v) {
-            if (engine::CanvasGroup* g = target.get()) g->SetAlpha(v);
-        })
-        ->Start();
-}
-
-void SingleBookShell::HideForParents() {
-    engine::CanvasGroup* group = screens_->hud();
-    if (!group || group->alpha() <= 0) return;
-    group->entity()->SetActive(true);
-    engine::Handle<engine::CanvasGroup> target(group);
-    Tween::Value(kForParentsFade)
-        ->From(group->alpha())
-        ->To(0)
-        ->OnUpdate([target](float v) {
-            if (engine::CanvasGroup* g = target.get()) g->SetAlpha(v);
-        })
-        ->OnComplete([target] {
-            if (engine::CanvasGroup* g = target.get()) g->entity()->SetActive(false);
-        })
-        ->Start();
-}
+void SingleBookShell::ShowForParents() { UIController::ShowForParents(); }
+void SingleBookShell::HideForParents() { UIController::HideForParents(); }
 
 bool SingleBookShell::ChangeLanguage(const std::string& name) {
     if (!engine::Localization::HasLanguage(name)) return false;

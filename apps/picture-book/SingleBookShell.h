@@ -16,6 +16,8 @@ class LoadingScreen;
 }
 class BookEditorAPIHandler;
 class SceneController;
+class ScenesManager;
+class UIController;
 namespace BookStore {
 class AlertPopup;
 class AssetsManager;
@@ -92,7 +94,8 @@ public:
     BookStore::Preferences& preferences() { return *preferences_; }
     BookStore::UserPreferences& user() { return *user_; }
     ShellArt& art() { return *art_; }
-    // The grown-ups' buttons: faded in once the book shows, out in the book's game areas.
+    // The grown-ups' buttons (the hub's for-parents group): faded in once the book shows, out in
+    // the book's game areas.
     void ShowForParents();
     void HideForParents();
     // Reopens the book in the UI language `name` behind the loading screen; false when it is none.
@@ -123,6 +126,8 @@ private:
     std::unique_ptr<BookStore::ConnectionErrorPopup> connectionError_;
     std::unique_ptr<BookStore::Single::SingleStore> store_;
     std::unique_ptr<ShellScreens> screens_;
+    std::unique_ptr<UIController> ui_;
+    std::unique_ptr<ScenesManager> scenes_;
     std::vector<std::string> trace_;
     bool bookShown_ = false;
     bool reloading_ = false;  // a language reload runs; its scene change takes the loading screen down

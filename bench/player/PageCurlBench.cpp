@@ -255,7 +255,7 @@ void FrameBook3DMidTurn(benchmark::State& state) {
     // The 2D page's own camera and picture stay out of this frame: only the book's camera draws.
     for (engine::Camera* camera : engine::Camera::allCameras()) camera->SetEnabled(false);
     if (engine::Entity* picture = engine::Entity::Find("Page")) picture->SetActive(false);
-    FlipBook::Book* book = FlipBook::BookTemplate::Create(engine::Entity::Create("Host"), nullptr);
+    FlipBook::Book* book = FlipBook::BookTemplate::Create(engine::Entity::Create("Host"), nullptr, nullptr);
     auto pagePicture = std::make_unique<engine::Texture2D>(512, 512);
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x)

@@ -476,7 +476,8 @@ void Book::PressPageButtons(const engine::RaycastHit& hit, const Pointer& pointe
     const engine::Vector2 spread =
         FingerFlip::SpreadPoint(hit.point.x, hit.point.z, bounds.center.x, bounds.center.z, bounds.size().x,
                                 bounds.size().z, hit.entity() == rightPageGo);
-    std::vector<ViziVuzuza::Components::ButtonComponent*> buttons;
+    std::vector<ViziVuzuza::Components::ButtonComponent*>& buttons = buttons_;
+    buttons.clear();
     scene->entity()->GetBehavioursInChildren(buttons);
     const auto covers = [&spread](const ViziVuzuza::Components::ButtonComponent* b) {
         const engine::Transform& t = b->entity()->transform();

@@ -53,7 +53,7 @@ public:
 
     // Set by the template.
     Cover* cover = nullptr;
-    CameraControl* cameraControl = nullptr;
+    CameraControl* cameraControl = nullptr;  // the rig on the book's object (its own behaviour)
     engine::Camera* rayCamera = nullptr;
     engine::Material* defaultLeftPage = nullptr;
     engine::Material* defaultRightPage = nullptr;
@@ -116,7 +116,6 @@ public:
     // What the template made for this book and the book keeps alive with it.
     struct Owned {
         std::unique_ptr<Cover> cover;
-        std::unique_ptr<CameraControl> cameraControl;
         std::vector<std::unique_ptr<engine::Material>> materials;
         std::vector<std::unique_ptr<engine::Texture2D>> textures;
         std::vector<std::unique_ptr<engine::Mesh>> meshes;
@@ -186,6 +185,7 @@ private:
                      const std::vector<int32_t>& triangles);
     void ApplyMaterials();
 
+    std::vector<ViziVuzuza::Components::ButtonComponent*> buttons_;  // reused for every tap
     std::unique_ptr<engine::Material> leftFlippingPage_;
     std::unique_ptr<engine::Material> rightFlippingPage_;
     bool meshesBuilt_ = false;

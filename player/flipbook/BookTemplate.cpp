@@ -14,6 +14,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/BuiltinShaders.h"
 #include "engine/render/Camera.h"
+#include "player/flipbook/CameraControl.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -309,17 +310,15 @@ void BookTemplate::RegisterShaders() {
     (void)registered;
 }
 
-Book* BookTemplate::Create(engine::Entity* parent, std::shared_ptr<engine::AudioClip> pageFlipSound) {
+Book* BookTemplate::Create(engine::Entity* parent, ViziVuzuza::BookContext* context,
+                           std::shared_ptr<engine::AudioClip> pageFlipSound) {
     RegisterShaders();
     engine::Entity* root = engine::Entity::Create("FlipBook", parent);
     auto* book = root->AddBehaviour<Book>();
     book->pageFlipSound = std::move(pageFlipSound);
     book->owned.cover = std::make_unique<Cover>();
-    book->owned.cameraControl = std::make_unique<CameraControl>();
     book->cover = book->owned.cover.get();
     book->cover->progress = INITIAL_COVER_PROGRESS;
-    book->cameraControl = book->owned.cameraControl.get();
-    book->cameraControl->SetCameraView(CameraView::Top);
 
     // The room.
     book->defaultBackground = Keep(*book, WallPicture());
@@ -418,18 +417,10 @@ Book* BookTemplate::Create(engine::Entity* parent, std::shared_ptr<engine::Audio
     particles->SetParticleMesh(flat);
     book->flipParticles = particles;
 
-    // The camera, above the book in the reading view.
-    engine::Entity* cameraObject = engine::Entity::Create("BookCamera", root);
-    cameraObject->transform().SetLocalPosition(TOP_VIEW);
-    cameraObject->transform().SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
-    auto* camera = cameraObject->AddBehaviour<engine::Camera>();
-    camera->fieldOfView = FIELD_OF_VIEW;
-    camera->nearClipPlane = 1.0f;
-    camera->farClipPlane = 600.0f;
-    camera->depth = 0;
-    camera->cullingMask = 1u;  // the Default layer the book, its room and 3D pages draw on
-    camera->backgroundColor = Color{0.2f, 0.22f, 0.26f, 1.0f};
-    book->rayCamera = camera;
+    // The camera rig, above the book in the reading view; the room's dusk beyond the floor.
+    book->cameraControl = CameraControl::Create(root, book->cover, context);
+    book->rayCamera = book->cameraControl->rayCamera;
+    book->rayCamera->backgroundColor = Color{0.2f, 0.22f, 0.26f, 1.0f};
 
     book->SetLeftPage(nullptr);
     book->SetRightPage(nullptr);

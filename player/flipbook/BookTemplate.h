@@ -8,6 +8,9 @@ namespace engine {
 class AudioClip;
 class Entity;
 }  // namespace engine
+namespace ViziVuzuza {
+class BookContext;
+}
 
 namespace FlipBook {
 
@@ -23,8 +26,9 @@ class Book;
 //   - the book lies open-flat at BOOK_CENTRE, BOOK_SCALE times the size of its geometry (a spread
 //     of 47.6 x 33), so the 12 units a finger must start from the spine fall about half way out
 //     on a page;
-//   - the camera has a vertical field of view of FIELD_OF_VIEW degrees and starts above the book
-//     in the reading view, looking straight down with the pages' top edge up on the screen;
+//   - the camera rig's camera (CameraControl: a vertical field of view of 40 degrees) starts above
+//     the book in the reading view (from (0, 71.7, -2.9)), looking straight down with the pages'
+//     top edge up on the screen;
 //   - the cover starts closed on the front (progress 1): the first page switch opens it;
 //   - the cover's own object carries a box collider over the whole open spread, which finger
 //     turns of pages and of the cover start on.
@@ -33,13 +37,13 @@ public:
     static constexpr float TABLE_TOP = 1.52f;
     static constexpr engine::Vector3 BOOK_CENTRE{0.0f, 1.7f, -2.9f};
     static constexpr float BOOK_SCALE = 7.0f;
-    static constexpr float FIELD_OF_VIEW = 40.0f;
-    static constexpr engine::Vector3 TOP_VIEW{0.0f, 71.7f, -2.9f};
     static constexpr float INITIAL_COVER_PROGRESS = 1.0f;
 
-    // Builds the object under parent (the player's object) and returns its book; pageFlipSound may
-    // be none (a silent turn).
-    static Book* Create(engine::Entity* parent, std::shared_ptr<engine::AudioClip> pageFlipSound);
+    // Builds the object under parent (the player's object, unscaled) and returns its book; the
+    // camera rig is CameraControl's, made with the book's context (none: a rig of its own).
+    // pageFlipSound may be none (a silent turn).
+    static Book* Create(engine::Entity* parent, ViziVuzuza::BookContext* context,
+                        std::shared_ptr<engine::AudioClip> pageFlipSound);
 
     // The shaders of the book and its room, registered on the first call:
     //   "FlipBook/Lit"       _MainTex x _Color, lit from above by a fixed light, both faces

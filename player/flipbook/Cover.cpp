@@ -382,12 +382,11 @@ void Cover::BuildFlippingPage() {
     // the page is one x at every height, so d / R grows by the same step from row to row: the arc's
     // sine and cosine come from the column's foot and the row's step by the angle-sum rule, one
     // sine and cosine per column and per row rather than per point. A row is worked as plain
-    // arrays without branches (both shapes, then a choice), which the compiler runs four points
-    // at a time.
+    // arrays without branches, which the compiler runs four points at a time.
     constexpr int N = COLUMNS + 1;
     const float stepPhi = (kRowY[1] - kRowY[0]) * n.y / R;
     const float halfTurn = Mathf::PI * R;
-    alignas(16) float px[N], pz[N], across[N], sin0[N], cos0[N], lx[N], lz[N];
+    alignas(16) float px[N], pz[N], across[N], sin0[N], cos0[N], rSin0[N], rCos0[N], lx[N], lz[N];
     for (int i = 0; i < N; ++i) {
         px[i] = leaving[i].x;
         pz[i] = leaving[i].z;
@@ -420,6 +419,10 @@ void Cover::BuildFlippingPage() {
             phi = next;
         }
     }
+    for (int i = 0; i < N; ++i) {
+        rSin0[i] = R * sin0[i];
+        rCos0[i] = R * cos0[i];
+    }
     Vector3* turning = flippingVertices.data();
     alignas(16) float rx[N], ry[N], rz[N];
     const float stepSin = std::sin(stepPhi), stepCos = std::cos(stepPhi);
@@ -428,19 +431,19 @@ void Cover::BuildFlippingPage() {
         const float py = kRowY[j];
         const float up = (py + PAGE_HALF_HEIGHT) * n.y;
         for (int i = 0; i < N; ++i) {
+            // How far the point slides across the fold line (back towards the spine past half a
+            // turn) and rises from the page; nothing where the roll does not reach it. The choices
+            // are factors of 0 or 1, so the compiler works four points at a time.
             const float d = across[i] + up;
-            const float fx = px[i] - n.x * d, fy = py - n.y * d;
-            const float out = R * (sin0[i] * rowCos + cos0[i] * rowSin);
-            const float cosPhi = cos0[i] * rowCos - sin0[i] * rowSin;
-            const float back = d - halfTurn;
-            const bool onCylinder = d < halfTurn;
-            const float wx = onCylinder ? fx + n.x * out : fx - n.x * back;
-            const float wy = onCylinder ? fy + n.y * out : fy - n.y * back;
-            const float wz = onCylinder ? pz[i] - R * (1.0f - cosPhi) : pz[i] - 2.0f * R;
-            const bool rolls = d >= 0.0f;
-            rx[i] = rolls ? wx : px[i];
-            ry[i] = rolls ? wy : py;
-            rz[i] = rolls ? wz : pz[i];
+            const float out = rSin0[i] * rowCos + rCos0[i] * rowSin;     // R sin(phi)
+            const float rCosPhi = rCos0[i] * rowCos - rSin0[i] * rowSin;  // R cos(phi)
+            const float onCylinder = d < halfTurn ? 1.0f : 0.0f;
+            const float rolls = d >= 0.0f ? 1.0f : 0.0f;
+            const float flatSlide = halfTurn - 2.0f * d;
+            const float moved = rolls * (flatSlide + onCylinder * ((out - d) - flatSlide));
+            rx[i] = px[i] + n.x * moved;
+            ry[i] = py + n.y * moved;
+            rz[i] = pz[i] - rolls * (2.0f * R + onCylinder * (-R - rCosPhi));
         }
         // The page stays bound at the spine: what the roll moved the row's spine point by comes
         // off the whole row (nothing when the roll did not reach it). In the last quarter of the

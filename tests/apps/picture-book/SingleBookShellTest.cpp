@@ -16,6 +16,7 @@
 #include "apps/picture-book/AppScript.h"
 #include "apps/picture-book/PictureBookApp.h"
 #include "apps/picture-book/SingleBookShell.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/MessageReceiver.h"
@@ -31,7 +32,9 @@
 #include "player/PlayerStoreBinding.h"
 #include "player/Project.h"
 #include "player/actions/ChangeLocaleAction.h"
+#include "store/Preferences.h"
 #include "store/UserPreferences.h"
+#include "store/shell/AlertPopup.h"
 #include "store/shell/ConnectionErrorPopup.h"
 #include "store/shell/ExitPopup.h"
 #include "store/shell/ForParentsPopup.h"
@@ -275,7 +278,7 @@ TEST_F(ShellApp, EachGrownUpsPopupFadesAndSlidesInBehindTheGateWithTheInputOffWh
     }
 }
 
-TEST_F(ShellApp, TheSettingsSlidersSetTheBooksVolumes) {
+TEST_F(ShellApp, TheSettingsSlidersSetTheVolumesOfTheBookAndOfTheShellsOwnSounds) {
     PictureBookApp app(Headless("null"));
     ASSERT_TRUE(Open(app));
     SingleBookShell& shell = *app.shell();
@@ -283,6 +286,16 @@ TEST_F(ShellApp, TheSettingsSlidersSetTheBooksVolumes) {
     shell.settings().SoundFXVolumeChange(0.6f);
     EXPECT_FLOAT_EQ(app.player()->playerStoreBinding->MusicVolume(), 0.2f);
     EXPECT_FLOAT_EQ(app.player()->playerStoreBinding->SoundFXVolume(), 0.6f);
+    // A button's click and a popup's pop play at the sound-effect volume too.
+    engine::Button* button = shell.FindButton("SettingsButton");
+    ASSERT_TRUE(button);
+    Play(app, "press SettingsButton\nexpect shell gate");
+    engine::AudioSource* click = button->entity()->GetBehaviour<engine::AudioSource>();
+    ASSERT_TRUE(click) << "the button clicked";
+    EXPECT_FLOAT_EQ(click->volume(), 0.6f);
+    engine::AudioSource* pop = shell.preferences().entity()->GetBehaviour<engine::AudioSource>();
+    ASSERT_TRUE(pop) << "the gate popped up";
+    EXPECT_FLOAT_EQ(pop->volume(), 0.6f);
 }
 
 // ---- links ----
@@ -380,6 +393,12 @@ TEST_F(ShellApp, EveryScreenIsDrawnInsideTheFrameAt16By9And4By3) {
             EXPECT_LE(corners[2].y, size.height);
             Play(app, "back\nwait 0.6s\nexpect shell none");
         }
+        // The two popups the shell shows by itself.
+        app.shell()->alert().Show("Oh dear", "This page is still being painted.", "OK", nullptr);
+        Play(app, "wait 0.6s\nexpect shell alert\nscreenshot " + shots + "-alert.png\npress AlertButton\nwait 0.6s\nexpect shell none");
+        app.shell()->connectionError().Show();
+        Play(app, "wait 0.6s\nexpect shell connection-error\nscreenshot " + shots + "-connection-error.png\npress ConnectionOk\n"
+                  "wait 0.6s\nexpect shell none");
     }
 }
 

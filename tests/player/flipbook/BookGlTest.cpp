@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         HeadlessGlTest::SetUp();
         if (HasFatalFailure()) return;
-        book = FlipBook::BookTemplate::Create(engine::Entity::Create("Host"), nullptr);
+        book = FlipBook::BookTemplate::Create(engine::Entity::Create("Host"), nullptr, nullptr);
         left = Page("left", {0.95f, 0.55f, 0.45f, 1});
         right = Page("right", {0.45f, 0.65f, 0.95f, 1});
         next = Page("next", {0.55f, 0.85f, 0.45f, 1});

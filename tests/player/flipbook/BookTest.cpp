@@ -127,6 +127,39 @@ TEST_F(BookTest, NextPageTurnsOnePageWithSparklesAndTheTurnSound) {
     EXPECT_EQ(book().pagesMaterialsInstance[1], player->project->pages[1]->LeftPage());
 }
 
+TEST_F(BookTest, ATurnEitherWayUncoversTheNewPageItLeavesAndLandsOnTheNewSpread) {
+    struct Case {
+        const char* name;
+        bool forward;
+        int to;
+    };
+    for (const Case c : {Case{"forward", true, 2}, Case{"backward", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Open3D({"read_page", "read_page", "read_page"});
+        ShowFirstPage();
+        bool done = false;
+        player->SwitchToPage(1, [&done] { done = true; });
+        ASSERT_TRUE(FramesUntil([&] { return done && !player->loading && !book().processing; }));
+        ViziVuzuza::Scene* from = player->project->pages[1];
+        ViziVuzuza::Scene* to = player->project->pages[static_cast<size_t>(c.to)];
+        if (c.forward) player->NextPage();
+        else player->PreviousPage();
+        ASSERT_TRUE(FramesUntil([&] { return book().flipping && book().cover->pagesProgress > 0.2f; }, 60));
+        EXPECT_EQ(book().cover->flipSide, c.forward ? Cover::FlipSide::right2left : Cover::FlipSide::left2right);
+        // Under the turning page lies the new page on the side it leaves; the other side still
+        // shows the old page until the turning one lands on it.
+        EXPECT_EQ(book().pagesMaterialsInstance[c.forward ? 2 : 1], c.forward ? to->RightPage() : to->LeftPage());
+        EXPECT_EQ(book().pagesMaterialsInstance[c.forward ? 1 : 2], c.forward ? from->LeftPage() : from->RightPage());
+        ASSERT_TRUE(FramesUntil([&] { return !player->loading && !book().processing; }, 120));
+        EXPECT_EQ(player->GetCurrentPageIndex(), c.to);
+        EXPECT_EQ(book().pagesMaterialsInstance[1], to->LeftPage());
+        EXPECT_EQ(book().pagesMaterialsInstance[2], to->RightPage());
+        EXPECT_FLOAT_EQ(book().cover->bookProgress, book().pagesProgress[static_cast<size_t>(c.to)]);
+        TearDown();
+    }
+}
+
 TEST_F(BookTest, AFingerDraggedAcrossTheSpreadTurnsThePage) {
     Open3D({"read_page", "read_page", "read_page"});
     ShowFirstPage();

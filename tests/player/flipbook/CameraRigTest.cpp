@@ -13,8 +13,10 @@
 #include "engine/ui/PointerInputModule.h"
 #include "foundation/tween/Tween.h"
 #include "player/BookContext.h"
+#include "player/components/CameraComponent.h"
 #include "player/flipbook/CameraControl.h"
 #include "player/flipbook/Cover.h"
+#include "tests/player/PlayerTestSupport.h"
 
 namespace {
 
@@ -199,6 +201,58 @@ TEST_F(CameraRig, AMouseDragTurnsTheFrontViewButNotThroughAMissingEventSystem) {
     engine::PointerInputModule::CreateEventSystem();
     // 400 px of 1280 is 31.25 % of the width.
     EXPECT_NEAR(drag(), 31.25f, 1e-3f);
+}
+
+// In a player with a 3D book: the switch shows a 3D page from the front and every other page
+// from above, and the 3D page's camera node hands the rig its pose as a camera action moves it.
+class RigInAPlayer : public PlayerTest::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        engine::Screen::SetSize(1280, 720);
+        using PlayerTest::L;
+        using PlayerTest::SceneRec;
+        using PlayerTest::T;
+        const Value cameraNode = T({{"id", 11},
+                                    {"position", Value(DataVector3{0, 0, -10})},
+                                    {"components", T({{"camera", T({{"projection", "perspective"}})}})}});
+        auto record = T({{"uuid", "book-3d"}, {"type", "3d"}, {"scenes", L({})}}).AsTable();
+        record->Get("scenes")->AsList()->Add(SceneRec(1, "read_page"));
+        record->Get("scenes")->AsList()->Add(SceneRec(2, "scene3d", {{"nodes", L({cameraNode})}}));
+        Open(record);
+        ViziVuzuza::BookContext& context = player->bookContext;
+        rig = context.cameraControl ? context.cameraControl
+                                    : CameraControl::Create(engine::Entity::Create("Rig"), nullptr, &context);
+    }
+    bool ShowPage(int index) {
+        bool done = false;
+        player->SwitchToPage(index, [&done] { done = true; });
+        return FramesUntil([&] { return done && !player->loading; }, 900);
+    }
+    CameraControl* rig = nullptr;
+};
+
+TEST_F(RigInAPlayer, ThreeDPagesAreSeenFromTheFrontAndOthersFromAbove) {
+    ASSERT_TRUE(ShowPage(1));
+    EXPECT_EQ(rig->cameraView(), CameraView::Front);
+    ASSERT_TRUE(ShowPage(0));
+    EXPECT_EQ(rig->cameraView(), CameraView::Top);
+}
+
+TEST_F(RigInAPlayer, TheThreeDPagesCameraNodeHandsTheRigItsPose) {
+    ASSERT_TRUE(ShowPage(1));
+    ViziVuzuza::Scene* page = player->GetCurrentScene();
+    ASSERT_NE(page, nullptr);
+    ViziVuzuza::Components::CameraComponent* camera = page->sceneCamera;
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->renderCamera, nullptr) << "a 3D page's perspective camera looks through the book";
+    camera->transform().SetPosition({3.0f, 12.0f, -40.0f});
+    camera->UpdatePosition();
+    ExpectNear(player->bookContext.cameraTargetPosition, {3.0f, 12.0f, -40.0f}, 1e-4f);
+    ++player->bookContext.cameraMoving;  // as the camera action holds it
+    for (int i = 0; i < 180; ++i) engine::Engine::Instance().Step(kFrame);
+    ExpectNear(rig->cameraTransform->position(), {3.0f, 12.0f, -40.0f}, 1e-2f);
+    --player->bookContext.cameraMoving;
 }
 
 }  // namespace
