@@ -1,5 +1,7 @@
 #include "store/LanguageUtils.h"
 
+#include "engine/platform/Localization.h"
+
 #include <cstdlib>
 
 namespace {
@@ -57,4 +59,11 @@ std::string LanguageUtils::LanguageNameOfLocale(std::string_view locale) {
     for (const auto& [iso, name] : kSystemLanguages)
         if (iso == code) return std::string(name);
     return "Unknown";
+}
+
+std::string LanguageUtils::CurrentLanguageCode() {
+    const std::string& name = engine::Localization::CurrentLanguage();
+    for (const auto& [code, language] : languagesDictionary())
+        if (language == name) return code;
+    return {};
 }

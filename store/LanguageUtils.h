@@ -15,6 +15,17 @@ public:
     // Code to name, in table order.
     static const std::vector<std::pair<std::string, std::string>>& languagesDictionary();
 
+    // The code of the localization package's current language from the table ("" when it has
+    // none), without the missing-language fallback: the language swappers compare with it.
+    static std::string CurrentLanguageCode();
+    // The first entry whose `code` is the current language's code, or null.
+    template <class Entry>
+    static const Entry* FirstForCurrentLanguage(const std::vector<Entry>& entries) {
+        const std::string code = CurrentLanguageCode();
+        for (const Entry& entry : entries)
+            if (!code.empty() && entry.code == code) return &entry;
+        return nullptr;
+    }
     // The code of a name (exact, case-sensitive). Languages whose books are not made yet
     // (CheckForMissingLanguage) and unknown names give DEFAULT_LANGUAGE_CODE.
     static std::string ConvertLanguageToCode(std::string_view languageName);

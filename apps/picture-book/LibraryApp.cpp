@@ -30,6 +30,7 @@
 #include "store/files/AssetsManager.h"
 #include "store/shell/BookStore.h"
 #include "store/shell/LoadingScreen.h"
+#include "store/shell/ScreenSleepBlocker.h"
 #include "store/shell/ui/Book.h"
 #include "store/structure/Book.h"
 #include "store/structure/Data.h"
@@ -47,7 +48,8 @@ constexpr float kReferenceHeight = 720;
 constexpr float kTileWidth = 300;
 constexpr float kTileHeight = 330;
 constexpr float kTileGap = 40;
-constexpr int kCorner = 24;  // the rounded shapes' corner radius in texture pixels
+constexpr int kCorner = 24;
+constexpr int kMaxColumns = 5;  // the rounded shapes' corner radius in texture pixels
 
 Color Rgb(int r, int g, int b) { return Color(Color32(uint8_t(r), uint8_t(g), uint8_t(b), 255)); }
 
@@ -151,6 +153,7 @@ LibraryApp::LibraryApp(ViziVuzuza::Player* player, int width, int height) : play
     BuildScreen();
     BuildLoadingScreen();
     root_->AddBehaviour<BackKey>([this] { Back(); });
+    root_->AddBehaviour<ScreenSleepBlocker>();
 
     BookStore::BookStore::Hooks hooks;
     hooks.loadCatalogue = [this](BookStore::BookStore::OnCatalogue done) { assets_->LoadData(std::move(done)); };
@@ -243,8 +246,8 @@ void LibraryApp::BuildLoadingScreen() {
 }
 
 void LibraryApp::LayOut(const BookStore::Structure::Data& data) {
-    for (auto& tile : tiles_)
-        if (BookStore::UI::Book* widget = tile->widget.get()) Object::Destroy(widget->entity());
+    // A catalogue that arrives again (a newer one from the server) replaces the whole shelf.
+    for (int i = shelf_->transform().childCount() - 1; i >= 0; --i) Object::Destroy(shelf_->transform().GetChild(i)->entity());
     tiles_.clear();
     const BookStore::Structure::Language* language = data.CurrentLanguageData();
     if (!language) language = data.LanguageFor(LanguageCode());
@@ -255,10 +258,14 @@ void LibraryApp::LayOut(const BookStore::Structure::Data& data) {
     heading_->SetText(books.empty() ? "<b>Our Book Shelf</b>\n<size=28>No books yet: ask a grown-up to connect</size>"
                                     : "<b>Our Book Shelf</b>");
 
+    // One row of up to five books, more rows beyond; the shelf shrinks to fit below the heading.
     const Vector2 canvas = CanvasSize(width_, height_);
-    const int columns = std::max(1, std::min(static_cast<int>(books.size()), static_cast<int>((canvas.x - 80) / (kTileWidth + kTileGap))));
+    const int columns = std::max(1, std::min(static_cast<int>(books.size()), kMaxColumns));
     const int rows = books.empty() ? 0 : (static_cast<int>(books.size()) + columns - 1) / columns;
     const float rowHeight = kTileHeight + 70;
+    const float contentWidth = columns * (kTileWidth + kTileGap) + 40, contentHeight = rows * rowHeight;
+    const float fit = std::min({1.0f, (canvas.x - 60) / contentWidth, rows ? (canvas.y - 190) / contentHeight : 1.0f});
+    shelf_->transform().SetLocalScale({fit, fit, 1});
     auto rounded = Sprite::Create(textures_[0].get(), Rect(), {0.5f, 0.5f}, 100, Vector4(kCorner, kCorner, kCorner, kCorner));
     auto sliced = [&rounded](Entity* e, const Color& colour, bool taps = false) {
         auto* image = e->AddBehaviour<UIImage>();
@@ -284,7 +291,7 @@ void LibraryApp::LayOut(const BookStore::Structure::Data& data) {
         Entity* tileEntity = UiParts::Rect("Tile-" + book->key, shelf_, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y},
                                            {kTileWidth, kTileHeight});
         tileEntity->SetActive(false);  // the tile's parts are set before it wakes
-        sliced(tileEntity, kTileColours[i % std::size(kTileColours)]);
+        sliced(tileEntity, kTileColours[i % std::size(kTileColours)], true);  // the whole tile takes the tap
 
         Entity* frame = UiParts::Rect("CoverFrame", tileEntity, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -16}, {kTileWidth - 32, 200});
         sliced(frame, Color(1, 1, 1, 1));
@@ -338,9 +345,10 @@ void LibraryApp::LayOut(const BookStore::Structure::Data& data) {
             if (tile.bookData) Choose(*tile.bookData);
         };
         Handle<BookStore::UI::Book> widgetHandle(widget);
-        get->AddBehaviour<Button>()->onClick.Add([widgetHandle] {
-            if (BookStore::UI::Book* w = widgetHandle.get()) w->OpenBook();
-        });
+        for (Entity* tappable : {get, tileEntity})
+            tappable->AddBehaviour<Button>()->onClick.Add([widgetHandle] {
+                if (BookStore::UI::Book* w = widgetHandle.get()) w->OpenBook();
+            });
 
         auto tile = std::make_unique<Tile>();
         tile->key = book->key;

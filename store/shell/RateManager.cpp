@@ -39,3 +39,16 @@ void RateManager::ShowRatePopup() {
     if (cleared && hooks_.writeFlag) hooks_.writeFlag(cleared, false);
     rateShownInSession_ = true;
 }
+
+void RateManager::OnRateBtnPress() {
+    if (!hooks_.gate) return;
+    hooks_.gate([this] {
+        if (hooks_.showRatePopup) hooks_.showRatePopup();
+    });
+}
+
+void RateManager::GoToStore() {
+    if (hooks_.markRated) hooks_.markRated();
+    if (hooks_.rateLink.empty() || !hooks_.openLink) return;
+    hooks_.openLink(hooks_.rateLink + "?lang=" + (hooks_.language ? hooks_.language() : std::string()));
+}

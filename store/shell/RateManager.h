@@ -29,12 +29,23 @@ public:
         std::function<void()> showRateButton;
         std::function<void()> showRatePopup;
         bool android = true;
+        // The rate button's press and the way to the store page.
+        std::function<void(std::function<void()> onSuccess)> gate;  // the shell's parents' gate
+        std::function<void()> markRated;  // "rate_us" and "is_rated" true, both saved
+        std::function<std::string()> language;  // the UI language name
+        std::function<void(const std::string&)> openLink;  // the platform's opener (http/https only)
+        std::string rateLink;  // the application's store page; empty: nothing opens
     };
 
     explicit RateManager(Hooks hooks) : hooks_(std::move(hooks)) {}
 
     void ShowRateInAvailable();
     void ShowRatePopup();
+    // The rate button: the parents' gate, then the rate popup.
+    void OnRateBtnPress();
+    // The parent goes to the store page: the application counts as rated from now on, and the
+    // page opens with the UI language ("?lang=English").
+    void GoToStore();
     // From the second start on, the first game-area entry of a run allows the button for good.
     bool canShowRateBtn();
     bool isRateBtnShownInSession() const { return rateBtnShownInSession_; }

@@ -43,9 +43,11 @@ std::string TitleOf(const fs::path& source, const std::string& key) {
     return words;
 }
 
-// A folder that already holds a built package (its record "out.data") is shipped as it stands.
+// A folder that already holds a built package (its record "out.data", or "out.datalzf" packed)
+// is shipped as it stands.
 bool IsBuiltPackage(const fs::path& source) {
-    return !fs::exists(source / "book.json") && fs::is_regular_file(source / "out.data");
+    return !fs::exists(source / "book.json") &&
+           (fs::is_regular_file(source / "out.data") || fs::is_regular_file(source / "out.datalzf"));
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 // `bookpack catalogue SRC... OUT [--language NAME:CODE]... [--version N] [--covers DIR]`: a content
 // folder for the development book server. Each SRC is a book source folder (as for `bookpack
-// build`) or a built package folder (one with "out.data" and no "book.json", shipped as it is); its
+// build`) or a built package folder (one with "out.data" or "out.datalzf" and no "book.json",
+// shipped as it is); its
 // folder name is the book key. For each UI language NAME (English:en unless given) OUT gets
 //   books/KEY/android-NAME.zip and books/KEY/android-NAME-lowres.zip   the built book, zipped
 //   covers/NAME/KEY.jpg and covers/NAME/KEY@2x.jpg                     the source's cover.jpg, else

@@ -8,13 +8,15 @@ namespace BookStore::UI {
 void Cover::OnPointerDown(engine::PointerEventData&) {
     StopTimer();
     timing_ = true;
-    auto timer = Tween::Value(LONG_TAP_DURATION)->Target(TweenTargetRef(this));
-    timer->useRealTime = true;  // a paused book does not stop a parent's long press
-    timer->OnComplete([this] {
-        timing_ = false;
-        LongTap();
-    });
-    timer->Start();
+    // On the unscaled clock: a paused book does not stop a parent's long press.
+    Tween::Value(LONG_TAP_DURATION)
+        ->Target(TweenTargetRef(this))
+        ->RealTime()
+        ->OnComplete([this] {
+            timing_ = false;
+            LongTap();
+        })
+        ->Start();
 }
 
 void Cover::OnPointerUp(engine::PointerEventData&) { StopTimer(); }

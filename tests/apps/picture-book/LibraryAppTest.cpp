@@ -20,6 +20,8 @@
 #include "engine/image/Image.h"
 #include "engine/image/ImageCodec.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/platform/ZipArchive.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
@@ -214,6 +216,21 @@ TEST_F(LibraryAppTest, AScriptTapsATileToFetchAndOpenItAndTheBackKeyReturnsToThe
     options.script = script;
     PictureBookApp app(options);
     EXPECT_EQ(app.Run(), 0);
+}
+
+TEST_F(LibraryAppTest, ABuiltPackageFolderIsShippedAsItStandsWithItsCoverInBothSizes) {
+    std::ostringstream out, err;
+    const std::string package = sources / "built/hare";
+    ASSERT_EQ(BookPack::Run({"build", sources / "fox", package, "--lzf"}, out, err), 0) << err.str();
+    const std::string content = temp / "content";
+    sources.Write("covers/hare.jpg", "cover bytes");
+    ASSERT_EQ(BookPack::Run({"catalogue", package, content, "--covers", sources / "covers"}, out, err), 0) << err.str();
+    EXPECT_EQ(engine::Files::ReadText(content + "/covers/English/hare.jpg"), "cover bytes");
+    EXPECT_EQ(engine::Files::ReadText(content + "/covers/English/hare@2x.jpg"), "cover bytes") << "large screens ask for @2x";
+    const std::string unpacked = temp / "unpacked";
+    ASSERT_TRUE(engine::ZipArchive::Extract(content + "/books/hare/android-English.zip", unpacked).ok);
+    EXPECT_EQ(engine::Files::ReadAll(unpacked + "/out.datalzf"), engine::Files::ReadAll(package + "/out.datalzf"));
+    EXPECT_TRUE(engine::Files::Exists(package + "/out.datalzf")) << "the package folder is left as it was";
 }
 
 TEST_F(LibraryAppTest, TheShelfIsDrawnAt16By9And4By3) {

@@ -1,0 +1,5 @@
+#include "store/shell/ScreenSleepBlocker.h"
+
+#include "engine/input/Screen.h"
+
+void ScreenSleepBlocker::Awake() { engine::Screen::SetSleepTimeout(-1); }
