@@ -26,15 +26,11 @@ std::unique_ptr<VideoAudioDecoder> VideoAudioDecoder::Open(const std::string& pa
         }
         return nullptr;
     };
-    int rc = avformat_open_input(&d->format_, path.c_str(), nullptr, nullptr);
-    if (rc < 0) return fail("could not be opened", rc);
-    rc = avformat_find_stream_info(d->format_, nullptr);
-    if (rc < 0) return fail("has no readable stream list", rc);
     const AVCodec* codec = nullptr;
-    d->stream_ = av_find_best_stream(d->format_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    std::string what;
+    int rc = 0;
+    if (!FfmpegLog::OpenTrack(path, AVMEDIA_TYPE_AUDIO, &d->format_, &d->stream_, &codec, what, rc)) return fail(what, rc);
     if (d->stream_ < 0 || !codec) return fail("is missing: the file has no sound track", 0);
-    for (unsigned i = 0; i < d->format_->nb_streams; ++i)
-        if (static_cast<int>(i) != d->stream_) d->format_->streams[i]->discard = AVDISCARD_ALL;
     AVStream* stream = d->format_->streams[d->stream_];
     d->codec_ = avcodec_alloc_context3(codec);
     if (!d->codec_) return fail("could not get a decoder", AVERROR(ENOMEM));
@@ -46,7 +42,8 @@ std::unique_ptr<VideoAudioDecoder> VideoAudioDecoder::Open(const std::string& pa
         return fail("has " + std::to_string(channels) + " channels at " + std::to_string(d->codec_->sample_rate) +
                         " Hz, which the mixer cannot take",
                     0);
-    AVChannelLayout layout;
+    // The copy frees what the destination held first, so it must start out empty.
+    AVChannelLayout layout = {};
     av_channel_layout_copy(&layout, &d->codec_->ch_layout);
     if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&layout, channels);
     rc = swr_alloc_set_opts2(&d->resampler_, &layout, AV_SAMPLE_FMT_FLT, d->codec_->sample_rate, &layout,

@@ -29,18 +29,14 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
         if (error) *error = d->error_;
         return nullptr;
     };
-    int rc = avformat_open_input(&d->format_, path.c_str(), nullptr, nullptr);
-    if (rc < 0) return fail("could not be opened", rc);
-    rc = avformat_find_stream_info(d->format_, nullptr);
-    if (rc < 0) return fail("has no readable stream list", rc);
     const AVCodec* codec = nullptr;
-    d->stream_ = av_find_best_stream(d->format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    std::string what;
+    int rc = 0;
+    // Only the picture track's packets are wanted here; the sound is read by its own decoder.
+    if (!FfmpegLog::OpenTrack(path, AVMEDIA_TYPE_VIDEO, &d->format_, &d->stream_, &codec, what, rc)) return fail(what, rc);
     if (d->stream_ < 0 || !codec) return fail("holds no picture track this player can decode", d->stream_);
     d->hasAudio_ = av_find_best_stream(d->format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     AVStream* stream = d->format_->streams[d->stream_];
-    // Only the picture track's packets are wanted here; the sound is read by its own decoder.
-    for (unsigned i = 0; i < d->format_->nb_streams; ++i)
-        if (static_cast<int>(i) != d->stream_) d->format_->streams[i]->discard = AVDISCARD_ALL;
 
     d->codec_ = avcodec_alloc_context3(codec);
     if (!d->codec_) return fail("could not get a decoder", AVERROR(ENOMEM));
