@@ -34,6 +34,7 @@
 #include "store/shell/ui/Book.h"
 #include "store/structure/Book.h"
 #include "testing/servers/TempFolder.h"
+#include "tests/apps/picture-book/UserFolders.h"
 #include "tools/bookpack/BookPack.h"
 #include "tools/bookserver/BookServer.h"
 
@@ -61,13 +62,7 @@ void WriteBook(pbtest::TempFolder& temp, const std::string& key, const std::stri
 class LibraryAppTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_DATA_HOME", (temp / "user-data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (temp / "user-cache").c_str(), 1);
-        unsetenv("PB_DATA_DIR");
-        unsetenv("PB_CACHE_DIR");
-        unsetenv("PB_RENDER_BACKEND");
-        fs::create_directories(temp / "user-data");
-        fs::create_directories(temp / "user-cache");
+        pbtest::UseUserFoldersIn(temp);
 
         BookServer::BookServer::Options options;
         options.folder = temp / "server";
@@ -92,8 +87,7 @@ protected:
     void TearDown() override {
         if (server) server->Stop();
         BookStore::StoreSettings::Reset();
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CACHE_HOME");
+        pbtest::ForgetUserFolders();
     }
 
     AppOptions Library(const std::string& backend, int width = 1280, int height = 720) const {

@@ -34,6 +34,7 @@
 #include "player/Player.h"
 #include "player/Project.h"
 #include "testing/servers/TempFolder.h"
+#include "tests/apps/picture-book/UserFolders.h"
 #include "testing/servers/TestServer.h"
 #include "tools/bookpack/BookPack.h"
 
@@ -114,17 +115,10 @@ class AppTest : public testing::Test {
 protected:
     void SetUp() override {
         // Whatever the code under test does with the user's folders happens in here.
-        setenv("XDG_DATA_HOME", (temp / "user-data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (temp / "user-cache").c_str(), 1);
-        unsetenv("PB_DATA_DIR");
-        unsetenv("PB_CACHE_DIR");
-        unsetenv("PB_RENDER_BACKEND");
-        fs::create_directories(temp / "user-data");
-        fs::create_directories(temp / "user-cache");
+        pbtest::UseUserFoldersIn(temp);
     }
     void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CACHE_HOME");
+        pbtest::ForgetUserFolders();
     }
 
     // Packs the test book once per test; its folder.

@@ -44,6 +44,7 @@
 #include "store/shell/SettingsPopup.h"
 #include "store/shell/SingleStore.h"
 #include "testing/servers/TempFolder.h"
+#include "tests/apps/picture-book/UserFolders.h"
 #include "tools/bookpack/BookPack.h"
 
 namespace {
@@ -106,17 +107,13 @@ public:
 class ShellApp : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_DATA_HOME", (temp / "user-data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (temp / "user-cache").c_str(), 1);
-        unsetenv("PB_DATA_DIR");
-        unsetenv("PB_RENDER_BACKEND");
+        pbtest::UseUserFoldersIn(temp);
         book.emplace(temp);
         ASSERT_EQ(book->status, 0) << book->message;
     }
     void TearDown() override {
         engine::Reachability::SetOverride(std::nullopt);
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("XDG_CACHE_HOME");
+        pbtest::ForgetUserFolders();
     }
     AppOptions Headless(const std::string& backend, int width = 320, int height = 180) const {
         AppOptions options;
