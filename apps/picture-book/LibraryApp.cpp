@@ -9,6 +9,8 @@
 #include "engine/core/Entity.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Color32.h"
 #include "engine/platform/Localization.h"
 #include "engine/render/Texture2D.h"
@@ -32,6 +34,8 @@
 #include "store/shell/LoadingScreen.h"
 #include "store/shell/ScreenSleepBlocker.h"
 #include "store/shell/ui/Book.h"
+#include "store/shell/ui/Coins.h"
+#include "store/shell/ui/Present.h"
 #include "store/structure/Book.h"
 #include "store/structure/Data.h"
 #include "store/structure/Language.h"
@@ -125,6 +129,15 @@ private:
     std::function<void()> back_;
 };
 
+// Runs the top bar's counters once a frame while the library is up.
+class EachFrame : public Behaviour {
+public:
+    std::function<void()> step;
+    void Update() override {
+        if (step) step();
+    }
+};
+
 }  // namespace
 
 struct LibraryApp::Tile {
@@ -153,6 +166,7 @@ LibraryApp::LibraryApp(ViziVuzuza::Player* player, int width, int height) : play
     BuildScreen();
     BuildLoadingScreen();
     root_->AddBehaviour<BackKey>([this] { Back(); });
+    eachFrame_ = root_->AddBehaviour<EachFrame>();
     root_->AddBehaviour<ScreenSleepBlocker>();
 
     BookStore::BookStore::Hooks hooks;
@@ -165,6 +179,8 @@ LibraryApp::LibraryApp(ViziVuzuza::Player* player, int width, int height) : play
     hooks.showStoreCanvas = [this](bool shown) {
         storeCanvas_->SetActive(shown);
         backButton_->SetActive(!shown);
+        // Back on the shelf: a day may have passed while the book was open.
+        if (shown && present_) present_->OnEnable();
     };
     hooks.languageCode = LanguageCode;
     hooks.setPlayerLocale = [this](const std::string& code) { player_->locale = code; };
@@ -174,9 +190,11 @@ LibraryApp::LibraryApp(ViziVuzuza::Player* player, int width, int height) : play
     hooks.onCatalogue = [this](const BookStore::Structure::Data& data) { LayOut(data); };
     store_ = std::make_unique<BookStore::BookStore>(std::move(hooks), *loadingScreen_);
     store_->Create(width, height);
+    BuildTopBar();
 }
 
 LibraryApp::~LibraryApp() {
+    if (Behaviour* each = eachFrame_.get()) static_cast<EachFrame*>(each)->step = nullptr;
     if (store_) store_->OnApplicationQuit();
 }
 
@@ -198,7 +216,7 @@ void LibraryApp::BuildScreen() {
 
     // A few round clouds drifting at the top, for a friendly sky.
     auto rounded = Sprite::Create(textures_[0].get(), Rect(), {0.5f, 0.5f}, 100, Vector4(kCorner, kCorner, kCorner, kCorner));
-    const Vector3 clouds[] = {{130, -70, 1.0f}, {300, -170, 0.7f}, {-130, -90, 0.85f}, {-280, -190, 0.6f}};
+    const Vector3 clouds[] = {{200, -250, 0.8f}, {300, -170, 0.7f}, {-130, -90, 0.85f}, {-280, -190, 0.6f}};
     for (const Vector3& c : clouds) {
         Entity* cloud = UiParts::Rect("Cloud", storeCanvas_, {c.x < 0 ? 1.0f : 0.0f, 1}, {c.x < 0 ? 1.0f : 0.0f, 1}, {0.5f, 0.5f},
                                       {c.x, c.y}, {180 * c.z, 56 * c.z});
@@ -228,6 +246,98 @@ void LibraryApp::BuildScreen() {
     UiParts::Label(backButton_, "<b>Shelf</b>", 30, TextAnchor::MiddleCenter)->SetColor(Color(1, 1, 1, 1));
     backButton_->SetActive(false);
 }
+
+void LibraryApp::BuildTopBar() {
+    auto rounded = Sprite::Create(textures_[0].get(), Rect(), {0.5f, 0.5f}, 100, Vector4(kCorner, kCorner, kCorner, kCorner));
+    auto shape = [&rounded](Entity* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, const Color& colour) {
+        Entity* e = UiParts::Rect(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
+        auto* image = e->AddBehaviour<UIImage>();
+        image->SetSprite(rounded);
+        image->SetType(UIImage::Type::Sliced);
+        image->SetColor(colour);
+        image->SetRaycastTarget(false);
+        return e;
+    };
+
+    // The coin counter in the top left corner: a gold coin on a white pill with the count beside it.
+    Entity* pill = UiParts::Rect("Coins", storeCanvas_, {0, 1}, {0, 1}, {0, 1}, {24, -24}, {210, 64});
+    shape(pill, "Edge", {0.5f, 0.5f}, {0, -4}, {210, 64}, Rgb(255, 190, 90));
+    shape(pill, "Back", {0.5f, 0.5f}, {0, 0}, {210, 64}, Color(1, 1, 1, 1));
+    Entity* coin = shape(pill, "Coin", {0, 0.5f}, {34, 0}, {48, 48}, Rgb(255, 196, 40));
+    shape(coin, "Face", {0.5f, 0.5f}, {0, 0}, {32, 32}, Rgb(255, 222, 110));
+    Entity* countBox = UiParts::Rect("Count", pill, {0, 0}, {1, 1}, {0, 0.5f}, {68, 0}, {-80, 0});
+    Text* count = UiParts::Label(countBox, "0", 34, TextAnchor::MiddleLeft);
+    count->SetColor(Rgb(200, 110, 10));
+    coins_ = std::make_unique<BookStore::UI::Coins>();
+    coins_->coinImageText = "";  // the coin is drawn beside the count
+    Handle<Text> countHandle(count);
+    coins_->setText = [countHandle](const std::string& text) {
+        if (Text* t = countHandle.get()) t->SetText("<b>" + text + "</b>");
+    };
+    BookStore::Preferences* preferences = BookStore::Preferences::instance;
+    coins_->Start(preferences ? preferences->Coins() : 0);
+    if (preferences)
+        coinsChanged_ = preferences->onCoinsChange.Subscribe([this](int32_t total) { coins_->OnCoinsChange(total); });
+
+    // The daily present in the top right corner: a red parcel with a yellow ribbon; a tap opens it.
+    presentButton_ = UiParts::Rect("Present", storeCanvas_, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-70, -68}, {88, 80});
+    presentButton_->AddBehaviour<CanvasGroup>();
+    shape(presentButton_, "Box", {0.5f, 0.5f}, {0, -8}, {80, 62}, Rgb(255, 92, 120));
+    shape(presentButton_, "Lid", {0.5f, 0.5f}, {0, 22}, {88, 22}, Rgb(235, 64, 96));
+    shape(presentButton_, "RibbonDown", {0.5f, 0.5f}, {0, -2}, {18, 80}, Rgb(255, 214, 60));
+    shape(presentButton_, "BowLeft", {0.5f, 0.5f}, {-15, 38}, {30, 20}, Rgb(255, 214, 60));
+    shape(presentButton_, "BowRight", {0.5f, 0.5f}, {15, 38}, {30, 20}, Rgb(255, 214, 60));
+    Entity* tapArea = UiParts::Rect("Tap", presentButton_, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    tapArea->AddBehaviour<UIImage>()->SetColor(Color(1, 1, 1, 0));  // the whole parcel takes the tap
+    tapArea->AddBehaviour<Button>()->onClick.Add([this] { OpenPresent(); });
+    // The coins the present gave, rising over the parcel; it sits beside the parcel so it stays
+    // while the parcel fades.
+    Entity* labelBox = UiParts::Rect("PresentCoins", storeCanvas_, {1, 1}, {1, 1}, {0.5f, 0.5f}, {-150, -68}, {160, 60});
+    presentLabel_ = UiParts::Label(labelBox, "", 40, TextAnchor::MiddleCenter);
+    presentLabel_->SetColor(Color(1.0f, 0.55f, 0.05f, 0));
+
+    BookStore::UI::Present::Hooks hooks;
+    hooks.serverTime = [this](std::function<void(double)> onTime, std::function<void()> onFail) {
+        assets_->GetCurrentTimestamp(std::move(onTime), std::move(onFail));
+    };
+    hooks.random = [this](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); };
+    hooks.addCoins = [](int coins) {
+        if (BookStore::Preferences* p = BookStore::Preferences::instance) p->SetCoins(p->Coins() + coins);
+    };
+    hooks.setShown = [this](bool shown) {
+        presentButton_->SetActive(shown);
+        ShowPresent();  // a tap in the very frame the parcel appears counts
+    };
+    present_ = std::make_unique<BookStore::UI::Present>(std::move(hooks));
+    present_->coinImageText = "+";
+    presentButton_->SetActive(false);
+    present_->Start();
+
+    static_cast<EachFrame*>(eachFrame_.get())->step = [this] { UpdateTopBar(); };
+}
+
+void LibraryApp::UpdateTopBar() {
+    coins_->Update(Time::deltaTime());
+    ShowPresent();
+}
+
+void LibraryApp::ShowPresent() {
+    const BookStore::UI::Present& p = *present_;
+    if (auto* group = presentButton_->GetBehaviour<CanvasGroup>()) {
+        group->SetAlpha(p.alpha);
+        group->SetInteractable(p.interactable);
+        group->SetBlocksRaycasts(p.interactable);
+    }
+    presentButton_->transform().SetLocalScale({p.scale, p.scale, 1});
+    presentLabel_->SetText(p.labelText.empty() ? std::string() : "<b>" + p.labelText + "</b>");
+    presentLabel_->SetColor(Color(1.0f, 0.55f, 0.05f, p.labelAlpha));
+    presentLabel_->transform().SetLocalScale({p.labelScale, p.labelScale, 1});
+    presentLabel_->transform().SetLocalRotation(Quaternion::Euler(0, 0, p.labelRotation));
+}
+
+int32_t LibraryApp::shownCoins() const { return coins_->currentCoins(); }
+
+void LibraryApp::OpenPresent() { present_->OnTap(); }
 
 void LibraryApp::BuildLoadingScreen() {
     loadingScreen_ = std::make_unique<Orchel::LoadingScreen>();

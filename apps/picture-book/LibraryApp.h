@@ -1,10 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+
 namespace engine {
+class Behaviour;
 class Entity;
 class Text;
 class Texture2D;
@@ -23,7 +28,9 @@ class AssetsManager;
 class BookStore;
 namespace UI {
 class Book;
-}
+class Coins;
+class Present;
+}  // namespace UI
 namespace Structure {
 class Book;
 class Data;
@@ -62,10 +69,19 @@ public:
     // The back key: from the book to the store.
     void Back();
 
+    // The top bar: the coin counter (climbing to the stored total over a few frames) and the daily
+    // present, which a tap opens while it is there.
+    int32_t shownCoins() const;
+    BookStore::UI::Present& present() { return *present_; }
+    void OpenPresent();
+
 private:
     struct Tile;
     void BuildScreen();
     void BuildLoadingScreen();
+    void BuildTopBar();
+    void UpdateTopBar();
+    void ShowPresent();
     void LayOut(const BookStore::Structure::Data& data);
     Tile* TileOf(const std::string& key) const;
     void ShowStatus(Tile& tile, const std::string& text);
@@ -82,6 +98,13 @@ private:
     std::unique_ptr<Orchel::LoadingScreen> loadingScreen_;
     std::unique_ptr<BookStore::BookStore> store_;
     std::vector<std::unique_ptr<Tile>> tiles_;
+    std::unique_ptr<BookStore::UI::Coins> coins_;
+    std::unique_ptr<BookStore::UI::Present> present_;
+    engine::EventSubscription coinsChanged_;
+    engine::Handle<engine::Behaviour> eachFrame_;
+    engine::Entity* presentButton_ = nullptr;
+    engine::Text* presentLabel_ = nullptr;
+    std::mt19937 random_{std::random_device{}()};
     std::vector<std::shared_ptr<engine::Texture2D>> textures_;  // the drawn shapes the sprites point into
     bool listed_ = false;
 };

@@ -3,6 +3,7 @@
 // tap opens it in the player, and the back key brings the shelf back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,10 +29,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/data/HashtableExtensions.h"
+#include "foundation/prefs/Prefs.h"
 #include "player/Player.h"
 #include "player/Scene.h"
+#include "store/Preferences.h"
 #include "store/StoreSettings.h"
 #include "store/shell/ui/Book.h"
+#include "store/shell/ui/Present.h"
 #include "store/structure/Book.h"
 #include "testing/servers/TempFolder.h"
 #include "tests/apps/picture-book/UserFolders.h"
@@ -122,6 +126,18 @@ protected:
         return Part("StoreCanvas/Shelf/Tile-" + key + (part.empty() ? "" : "/" + part));
     }
 
+    // A tap in the middle of an object of the store screen, as a finger gives it.
+    static void TapOn(PictureBookApp& app, engine::Entity* target) {
+        engine::Vector3 corners[4];
+        target->transformAs<engine::RectTransform>()->GetWorldCorners(corners);
+        const engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        engine::Input::InjectMouseButton(0, true, at);
+        app.Step();
+        app.Step();
+        engine::Input::InjectMouseButton(0, false, at);
+        app.Step();
+    }
+
     pbtest::TempFolder temp{"pb-library"};
     pbtest::TempFolder sources{"pb-library-src"};
     std::unique_ptr<BookServer::BookServer> server;
@@ -179,6 +195,46 @@ TEST_F(LibraryAppTest, TheStoreListsTheServersBooksDownloadsWithProgressOpensThe
     EXPECT_EQ(app.player()->GetCurrentScene(), nullptr);
     EXPECT_TRUE(Part("StoreCanvas")->activeSelf());
     EXPECT_TRUE(library.IsDownloaded("fox")) << "the downloaded book stays for next time";
+}
+
+TEST_F(LibraryAppTest, TheDailyPresentWaitsForTheServersDayAndItsTapMakesTheCoinCounterClimb) {
+    PictureBookApp app(Library("null"));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    ASSERT_TRUE(app.WaitForBook(std::chrono::seconds(30)));
+    LibraryApp& library = *app.library();
+    engine::Entity* parcel = Part("StoreCanvas/Present");
+    ASSERT_NE(parcel, nullptr);
+    EXPECT_EQ(library.shownCoins(), 0);
+    EXPECT_EQ(Part("StoreCanvas/Coins/Count/Label")->GetBehaviour<engine::Text>()->text(), "<b>0</b>");
+
+    // A first run only takes the server's time as the baseline: no present yet.
+    ASSERT_TRUE(FramesUntil(app, [] { return Prefs::Get<double>("present-timestamp", 0.0) > 0; }))
+        << "the store never asked the server for its time";
+    EXPECT_FALSE(parcel->activeSelf());
+
+    // A present waiting (as a day later): the parcel shows and a tap on it opens it.
+    Prefs::Set("present-available", Value(true));
+    library.present().updateRequired = true;
+    library.present().UpdateVisibility(nullptr);
+    ASSERT_TRUE(parcel->activeSelf());
+    app.Step();
+    TapOn(app, Part("StoreCanvas/Present/Tap"));
+    const int32_t total = BookStore::Preferences::instance->Coins();
+    EXPECT_GE(total, BookStore::UI::Present::kMinCoins) << "the tap on the parcel gave no coins";
+    EXPECT_LE(total, BookStore::UI::Present::kMaxCoins);
+    EXPECT_FALSE(Prefs::Get<bool>("present-available", true));
+
+    // The counter climbs to the new total over a few frames, never past it; the parcel goes away.
+    std::vector<int32_t> shown;
+    ASSERT_TRUE(FramesUntil(app, [&] {
+        shown.push_back(library.shownCoins());
+        return library.shownCoins() == total && !parcel->activeSelf();
+    })) << "shows " << library.shownCoins() << " of " << total << (parcel->activeSelf() ? "; the parcel stays" : "");
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [total](int32_t v) { return v < total; }), 1) << "the counter jumped at once";
+    EXPECT_EQ(Part("StoreCanvas/Coins/Count/Label")->GetBehaviour<engine::Text>()->text(), "<b>" + std::to_string(total) + "</b>");
+    EXPECT_EQ(library.present().labelText, "+" + std::to_string(total));
 }
 
 TEST_F(LibraryAppTest, ABookTheServerCannotSendShowsTryAgainOnItsTileAndTheStoreGoesOn) {
@@ -241,13 +297,18 @@ TEST_F(LibraryAppTest, TheShelfIsDrawnAt16By9And4By3) {
         ASSERT_TRUE(app.Start(error)) << error;
         ASSERT_TRUE(app.WaitForBook(std::chrono::seconds(30)));
         ASSERT_TRUE(FramesUntil(app, [] { return !TilePart("fox", "CoverFrame/Title/Label")->activeSelf(); }));
+        // With a present waiting, so the parcel is drawn too.
+        Prefs::Set("present-available", Value(true));
+        app.library()->present().updateRequired = true;
+        app.library()->present().UpdateVisibility(nullptr);
         app.Step();
         ASSERT_TRUE(app.WriteScreenshot(error)) << error;
         if (const char* keep = std::getenv("PB_KEEP_SCREENSHOTS")) fs::copy_file(temp / c.name, fs::path(keep) / c.name, fs::copy_options::overwrite_existing);
-        // Every tile lies inside the frame.
-        for (const char* key : {"fox", "owl"}) {
+        // Every tile, the coin counter and the present lie inside the frame.
+        for (engine::Entity* part : {TilePart("fox", ""), TilePart("owl", ""), Part("StoreCanvas/Coins"), Part("StoreCanvas/Present")}) {
+            ASSERT_NE(part, nullptr);
             engine::Vector3 corners[4];
-            TilePart(key, "")->transformAs<engine::RectTransform>()->GetWorldCorners(corners);
+            part->transformAs<engine::RectTransform>()->GetWorldCorners(corners);
             EXPECT_GE(corners[0].x, 0);
             EXPECT_GE(corners[0].y, 0);
             EXPECT_LE(corners[2].x, c.width);
