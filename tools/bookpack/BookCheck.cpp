@@ -52,7 +52,15 @@ int32_t Id(const Hashtable& t) {
     return v && v->IsInt() ? v->AsInt() : -1;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + std::string(s).
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted += '"';
+    quoted += s;
+    quoted += '"';
+    return quoted;
+}
 
 template <class Kinds, class Name>
 std::string KnownNames(const Kinds& kinds, Name name) {
