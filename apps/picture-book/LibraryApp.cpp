@@ -129,6 +129,16 @@ private:
     std::function<void()> back_;
 };
 
+// A rounded shape of one colour stretched over the object; `taps` lets it take taps.
+UIImage* Sliced(Entity* e, const std::shared_ptr<Sprite>& rounded, const Color& colour, bool taps = false) {
+    auto* image = e->AddBehaviour<UIImage>();
+    image->SetSprite(rounded);
+    image->SetType(UIImage::Type::Sliced);
+    image->SetColor(colour);
+    image->SetRaycastTarget(taps);
+    return image;
+}
+
 // Runs the top bar's counters once a frame while the library is up.
 class EachFrame : public Behaviour {
 public:
@@ -251,11 +261,7 @@ void LibraryApp::BuildTopBar() {
     auto rounded = Sprite::Create(textures_[0].get(), Rect(), {0.5f, 0.5f}, 100, Vector4(kCorner, kCorner, kCorner, kCorner));
     auto shape = [&rounded](Entity* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, const Color& colour) {
         Entity* e = UiParts::Rect(name, parent, anchor, anchor, {0.5f, 0.5f}, position, size);
-        auto* image = e->AddBehaviour<UIImage>();
-        image->SetSprite(rounded);
-        image->SetType(UIImage::Type::Sliced);
-        image->SetColor(colour);
-        image->SetRaycastTarget(false);
+        Sliced(e, rounded, colour);
         return e;
     };
 
@@ -377,14 +383,7 @@ void LibraryApp::LayOut(const BookStore::Structure::Data& data) {
     const float fit = std::min({1.0f, (canvas.x - 60) / contentWidth, rows ? (canvas.y - 190) / contentHeight : 1.0f});
     shelf_->transform().SetLocalScale({fit, fit, 1});
     auto rounded = Sprite::Create(textures_[0].get(), Rect(), {0.5f, 0.5f}, 100, Vector4(kCorner, kCorner, kCorner, kCorner));
-    auto sliced = [&rounded](Entity* e, const Color& colour, bool taps = false) {
-        auto* image = e->AddBehaviour<UIImage>();
-        image->SetSprite(rounded);
-        image->SetType(UIImage::Type::Sliced);
-        image->SetColor(colour);
-        image->SetRaycastTarget(taps);
-        return image;
-    };
+    auto sliced = [&rounded](Entity* e, const Color& colour, bool taps = false) { return Sliced(e, rounded, colour, taps); };
     for (int row = 0; row < rows; ++row) {
         // The wooden plank the row of books stands on.
         const float y = (rows - 1) * rowHeight / 2 - row * rowHeight;

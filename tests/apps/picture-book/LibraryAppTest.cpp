@@ -126,6 +126,13 @@ protected:
         return Part("StoreCanvas/Shelf/Tile-" + key + (part.empty() ? "" : "/" + part));
     }
 
+    // A present waits, as it does a day of server time after the last one; the store looks again.
+    static void OfferPresent(LibraryApp& library) {
+        Prefs::Set("present-available", Value(true));
+        library.present().updateRequired = true;
+        library.present().UpdateVisibility(nullptr);
+    }
+
     // A tap in the middle of an object of the store screen, as a finger gives it.
     static void TapOn(PictureBookApp& app, engine::Entity* target) {
         engine::Vector3 corners[4];
@@ -214,9 +221,7 @@ TEST_F(LibraryAppTest, TheDailyPresentWaitsForTheServersDayAndItsTapMakesTheCoin
     EXPECT_FALSE(parcel->activeSelf());
 
     // A present waiting (as a day later): the parcel shows and a tap on it opens it.
-    Prefs::Set("present-available", Value(true));
-    library.present().updateRequired = true;
-    library.present().UpdateVisibility(nullptr);
+    OfferPresent(library);
     ASSERT_TRUE(parcel->activeSelf());
     app.Step();
     TapOn(app, Part("StoreCanvas/Present/Tap"));
@@ -298,9 +303,7 @@ TEST_F(LibraryAppTest, TheShelfIsDrawnAt16By9And4By3) {
         ASSERT_TRUE(app.WaitForBook(std::chrono::seconds(30)));
         ASSERT_TRUE(FramesUntil(app, [] { return !TilePart("fox", "CoverFrame/Title/Label")->activeSelf(); }));
         // With a present waiting, so the parcel is drawn too.
-        Prefs::Set("present-available", Value(true));
-        app.library()->present().updateRequired = true;
-        app.library()->present().UpdateVisibility(nullptr);
+        OfferPresent(*app.library());
         app.Step();
         ASSERT_TRUE(app.WriteScreenshot(error)) << error;
         if (const char* keep = std::getenv("PB_KEEP_SCREENSHOTS")) fs::copy_file(temp / c.name, fs::path(keep) / c.name, fs::copy_options::overwrite_existing);
