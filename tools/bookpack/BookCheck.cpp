@@ -115,7 +115,12 @@ private:
 
     static std::string Describe(const Hashtable& t, const char* what = "scene") {
         const std::string* name = String(t, "name");
-        return std::string(what) + " " + std::to_string(Id(t)) + (name ? " " + Quoted(*name) : "");
+        std::string described = std::string(what) + " " + std::to_string(Id(t));
+        if (name) {
+            described += ' ';
+            described += Quoted(*name);
+        }
+        return described;
     }
 
     // Every record id with the first place it was given, and the actions' kinds by id.
