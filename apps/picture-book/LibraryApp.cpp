@@ -117,18 +117,6 @@ Entity* Canvas(const std::string& name, Entity* parent, int sortingOrder) {
     return e;
 }
 
-// The back key (Escape; Android's back button) brings the reader from the book to the shelf.
-class BackKey : public Behaviour {
-public:
-    explicit BackKey(std::function<void()> back) : back_(std::move(back)) {}
-    void Update() override {
-        if (Input::GetKeyDown(KeyCode::Escape)) back_();
-    }
-
-private:
-    std::function<void()> back_;
-};
-
 // A rounded shape of one colour stretched over the object; `taps` lets it take taps.
 UIImage* Sliced(Entity* e, const std::shared_ptr<Sprite>& rounded, const Color& colour, bool taps = false) {
     auto* image = e->AddBehaviour<UIImage>();
@@ -139,11 +127,14 @@ UIImage* Sliced(Entity* e, const std::shared_ptr<Sprite>& rounded, const Color& 
     return image;
 }
 
-// Runs the top bar's counters once a frame while the library is up.
+// Once a frame while the library is up: the back key (Escape; Android's back button) brings the
+// reader from the book to the shelf, and the top bar's counters move.
 class EachFrame : public Behaviour {
 public:
+    std::function<void()> back;
     std::function<void()> step;
     void Update() override {
+        if (back && Input::GetKeyDown(KeyCode::Escape)) back();
         if (step) step();
     }
 };
@@ -175,8 +166,9 @@ LibraryApp::LibraryApp(ViziVuzuza::Player* player, int width, int height) : play
 
     BuildScreen();
     BuildLoadingScreen();
-    root_->AddBehaviour<BackKey>([this] { Back(); });
-    eachFrame_ = root_->AddBehaviour<EachFrame>();
+    auto* eachFrame = root_->AddBehaviour<EachFrame>();
+    eachFrame->back = [this] { Back(); };
+    eachFrame_ = eachFrame;
     root_->AddBehaviour<ScreenSleepBlocker>();
 
     BookStore::BookStore::Hooks hooks;
@@ -204,7 +196,10 @@ LibraryApp::LibraryApp(ViziVuzuza::Player* player, int width, int height) : play
 }
 
 LibraryApp::~LibraryApp() {
-    if (Behaviour* each = eachFrame_.get()) static_cast<EachFrame*>(each)->step = nullptr;
+    if (auto* each = static_cast<EachFrame*>(eachFrame_.get())) {
+        each->back = nullptr;
+        each->step = nullptr;
+    }
     if (store_) store_->OnApplicationQuit();
 }
 
@@ -335,7 +330,10 @@ void LibraryApp::ShowPresent() {
         group->SetBlocksRaycasts(p.interactable);
     }
     presentButton_->transform().SetLocalScale({p.scale, p.scale, 1});
-    presentLabel_->SetText(p.labelText.empty() ? std::string() : "<b>" + p.labelText + "</b>");
+    if (p.labelText != presentLabelText_) {
+        presentLabelText_ = p.labelText;
+        presentLabel_->SetText(p.labelText.empty() ? std::string() : "<b>" + p.labelText + "</b>");
+    }
     presentLabel_->SetColor(Color(1.0f, 0.55f, 0.05f, p.labelAlpha));
     presentLabel_->transform().SetLocalScale({p.labelScale, p.labelScale, 1});
     presentLabel_->transform().SetLocalRotation(Quaternion::Euler(0, 0, p.labelRotation));

@@ -104,6 +104,7 @@ private:
     engine::Handle<engine::Behaviour> eachFrame_;
     engine::Entity* presentButton_ = nullptr;
     engine::Text* presentLabel_ = nullptr;
+    std::string presentLabelText_;  // the present's label as last drawn (rebuilt only when it changes)
     std::mt19937 random_{std::random_device{}()};
     std::vector<std::shared_ptr<engine::Texture2D>> textures_;  // the drawn shapes the sprites point into
     bool listed_ = false;
